@@ -1,0 +1,18 @@
+#include "shell/DesktopFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace shell {
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        throw std::runtime_error("The desktop folder could not be found.");
+    return QDir::toNativeSeparators(desktop) + QDir::separator();
+}
+
+} // namespace shell

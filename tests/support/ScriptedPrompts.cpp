@@ -1,0 +1,74 @@
+#include "support/ScriptedPrompts.h"
+
+#include "shell/ErrorBox.h"
+
+namespace testsupport {
+namespace {
+
+    template<typename T>
+    T takeOr(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T front = queue.front();
+        queue.pop_front();
+        return front;
+    }
+
+} // namespace
+
+shell::MessageAnswer ScriptedPrompts::messageBox(const QString& text,
+                                                 const QString& title,
+                                                 shell::MessageButtons buttons,
+                                                 shell::MessageIcon icon)
+{
+    shown.push_back({ShownPrompt::Kind::MessageBox, text, title, buttons, icon, {}, {}});
+    const auto fallback = buttons == shell::MessageButtons::YesNo ? shell::MessageAnswer::No : shell::MessageAnswer::Ok;
+    return takeOr(messageAnswers, fallback);
+}
+
+QString ScriptedPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    shown.push_back({ShownPrompt::Kind::InputBox, prompt, title, {}, {}, defaultText, {}});
+    return takeOr(inputAnswers, QString());
+}
+
+QStringList ScriptedPrompts::openFiles(QWidget*, const shell::OpenFilesRequest& request)
+{
+    shown.push_back({ShownPrompt::Kind::OpenFiles, request.title, request.filterDescription, {}, {}, {}, request.patterns});
+    return takeOr(openFilesAnswers, QStringList());
+}
+
+QString ScriptedPrompts::browseForFolder(QWidget*, const QString& prompt, const QString& initialFolder)
+{
+    shown.push_back({ShownPrompt::Kind::BrowseForFolder, prompt, {}, {}, {}, initialFolder, {}});
+    return takeOr(folderAnswers, QString());
+}
+
+bool ScriptedPrompts::openFolder(const QString& path)
+{
+    shown.push_back({ShownPrompt::Kind::OpenFolder, path, {}, {}, {}, {}, {}});
+    return true;
+}
+
+QStringList ScriptedPrompts::messages() const
+{
+    QStringList texts;
+    for (const auto& prompt : shown) {
+        if (prompt.kind == ShownPrompt::Kind::MessageBox)
+            texts << prompt.text;
+    }
+    return texts;
+}
+
+std::vector<ShownPrompt> ScriptedPrompts::errorBoxes() const
+{
+    std::vector<ShownPrompt> boxes;
+    for (const auto& prompt : shown) {
+        if (prompt.kind == ShownPrompt::Kind::MessageBox && prompt.title == QLatin1String(shell::ErrorBoxTitle))
+            boxes.push_back(prompt);
+    }
+    return boxes;
+}
+
+} // namespace testsupport
