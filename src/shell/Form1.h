@@ -1,0 +1,113 @@
+#pragma once
+
+#include "shell/MousePointer.h"
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace filelist {
+class ListView;
+}
+namespace windows {
+class Form2;
+}
+
+namespace shell {
+
+class Prompts;
+class SettingsStore;
+
+// What the main window needs from outside: the prompts seam, the settings store, the program's own
+// folder (pointer, skin, samples beside it) and the desktop folder lookup.
+struct Form1Environment
+{
+    Prompts& prompts;
+    SettingsStore& settings;
+    QString applicationPath;
+    std::function<QString()> desktopFolder;
+};
+
+// The main window: the file list with its buttons, the save options, "Start Joining" and the
+// progress bar. Controls keep their design names; each event handler is named after its control
+// and event and forwards to the subsystem that does the work.
+class Form1 : public QWidget, public PointerHost
+{
+    Q_OBJECT
+public:
+    explicit Form1(Form1Environment environment, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence; runs before the window is shown.
+    void Form_Load();
+
+    void setMousePointer(MousePointer pointer) override;
+    MousePointer mousePointer() const override;
+
+    // Controls, by their design names.
+    QPushButton* PushButton1 = nullptr;  // "Add Visio File(s)"
+    QPushButton* PushButton2 = nullptr;  // "Start Joining"
+    QPushButton* PushButton3 = nullptr;  // "..."
+    QPushButton* PushButton4 = nullptr;  // "Add All Visio Files In Folder"
+    QPushButton* PushButton5 = nullptr;  // "Move Up"
+    QPushButton* PushButton6 = nullptr;  // "Move Down"
+    QPushButton* PushButton7 = nullptr;  // "Help"
+    QPushButton* PushButton10 = nullptr; // "Clear List"
+    QPushButton* PushButton11 = nullptr; // "Load Sample/Example Files"
+    filelist::ListView* ListView1 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // The tip window, while it is loaded.
+    windows::Form2* tipWindow() const;
+
+    // Event handlers.
+    void PushButton1_Click();
+    void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton4_Click();
+    void PushButton5_Click();
+    void PushButton6_Click();
+    void PushButton7_Click();
+    void PushButton10_Click();
+    void PushButton11_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Text1_Change();
+    void PushButton_MouseMove();
+    void Form_MouseMove();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createSaveOptions();
+    void connectHandlers();
+    QPushButton* createButton(const QString& objectName, const QString& caption, int left, int top, int width, int height);
+    void setOptionValue(QRadioButton* option, bool selected);
+    void storeOptionStates();
+    bool isPushButton(QObject* object) const;
+
+    Form1Environment m_environment;
+    MousePointer m_mousePointer = MousePointer::Default;
+    std::optional<QCursor> m_customPointer;
+    QPointer<windows::Form2> m_tipWindow;
+};
+
+} // namespace shell

@@ -1,0 +1,72 @@
+#include "shell/QtPrompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace shell {
+namespace {
+
+    QString titleOrApplicationTitle(const QString& title)
+    {
+        return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    }
+
+    QWidget* dialogOwner(QWidget* owner)
+    {
+        return owner ? owner : QApplication::activeWindow();
+    }
+
+} // namespace
+
+MessageAnswer QtPrompts::messageBox(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    titleOrApplicationTitle(title),
+                    text,
+                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    dialogOwner(nullptr));
+    const int answer = box.exec();
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        dialogOwner(nullptr), titleOrApplicationTitle(title), prompt, QLineEdit::Normal, defaultText, &accepted);
+    return accepted ? text : QString();
+}
+
+QStringList QtPrompts::openFiles(QWidget* owner, const OpenFilesRequest& request)
+{
+    QFileDialog dialog(dialogOwner(owner), request.title);
+    dialog.setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(request.filterDescription + QStringLiteral(" (") + request.patterns.join(QLatin1Char(' '))
+                         + QStringLiteral(")"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen << QDir::toNativeSeparators(file);
+    return chosen;
+}
+
+QString QtPrompts::browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(dialogOwner(owner), prompt, initialFolder, QFileDialog::ShowDirsOnly);
+}
+
+bool QtPrompts::openFolder(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace shell

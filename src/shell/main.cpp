@@ -1,0 +1,20 @@
+#include "shell/DesktopFolder.h"
+#include "shell/Form1.h"
+#include "shell/QtPrompts.h"
+#include "shell/SettingsStore.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    shell::QtPrompts prompts;
+    shell::SettingsStore settings([&prompts](const QString& message) {
+        prompts.messageBox(message, QString(), shell::MessageButtons::Ok, shell::MessageIcon::Warning);
+    });
+    shell::Form1 form(
+        {prompts, settings, QCoreApplication::applicationDirPath(), [] { return shell::DesktopFolder(); }});
+    form.Form_Load();
+    form.show();
+    return QApplication::exec();
+}

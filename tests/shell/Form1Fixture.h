@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/Form1.h"
+#include "shell/SettingsStore.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window offscreen with scripted prompts, the settings store of this test process and an
+// empty program folder of its own.
+class Form1Fixture : public testing::Test
+{
+protected:
+    Form1Fixture();
+
+    // Builds the window; call after arranging the store and the program folder.
+    shell::Form1& form();
+    shell::Form1& loadedForm();
+
+    QString programFile(const QString& relativePath) const;
+    void writeProgramFile(const QString& relativePath, const QByteArray& contents);
+    void copyAsset(const QString& relativePath);
+
+    QTemporaryDir programFolder;
+    testsupport::ScriptedPrompts prompts;
+    std::unique_ptr<shell::SettingsStore> settings;
+    QString desktop = QStringLiteral("/home/tester/Desktop/");
+    std::function<QString()> desktopFolder;
+
+private:
+    std::unique_ptr<shell::Form1> m_form;
+};
