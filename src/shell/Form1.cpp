@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "filelist/ListView.h"
+#include "shell/PictureButton.h"
 #include "shell/Twips.h"
 #include "windows/Form2.h"
 
@@ -60,16 +61,11 @@ void Form1::createControls()
                                          "Move | line to right and out of window to reveal full names."));
     place(ListView1, 120, 630, 6840, 2535);
 
-    PushButton5 = createButton(QStringLiteral("PushButton5"), QStringLiteral("Move Up"), 7080, 630, 840, 1200);
-    PushButton6 = createButton(QStringLiteral("PushButton6"), QStringLiteral("Move Down"), 7080, 1950, 840, 1200);
     const QDir assets(m_environment.applicationPath);
+    PushButton5 = createButton(QStringLiteral("PushButton5"), QStringLiteral("Move Up"), 7080, 630, 840, 1200, ButtonKind::Picture);
     PushButton5->setIcon(QIcon(assets.filePath(QStringLiteral("up.png"))));
+    PushButton6 = createButton(QStringLiteral("PushButton6"), QStringLiteral("Move Down"), 7080, 1950, 840, 1200, ButtonKind::Picture);
     PushButton6->setIcon(QIcon(assets.filePath(QStringLiteral("down.png"))));
-    for (QPushButton* arrow : {PushButton5, PushButton6}) {
-        arrow->setIconSize(QSize(32, 32));
-        // The caption goes under the picture, as on the design's picture buttons.
-        arrow->setStyleSheet(QStringLiteral("text-align: center;"));
-    }
 
     PushButton1 = createButton(QStringLiteral("PushButton1"), QStringLiteral("Add Visio File(s)"), 120, 3250, 3840, 405);
     PushButton4 = createButton(
@@ -128,9 +124,11 @@ void Form1::createSaveOptions()
     Frame1->installEventFilter(this);
 }
 
-QPushButton* Form1::createButton(const QString& objectName, const QString& caption, int left, int top, int width, int height)
+QPushButton* Form1::createButton(
+    const QString& objectName, const QString& caption, int left, int top, int width, int height, ButtonKind kind)
 {
-    auto* button = new QPushButton(caption, this);
+    QPushButton* button = kind == ButtonKind::Picture ? new PictureButton(caption, this) : new QPushButton(caption, this);
+    button->setIconSize(QSize(32, 32));
     button->setObjectName(objectName);
     button->setFont(boldFont(11.25));
     button->setMouseTracking(true);

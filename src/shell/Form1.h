@@ -99,7 +99,14 @@ private:
     void createControls();
     void createSaveOptions();
     void connectHandlers();
-    QPushButton* createButton(const QString& objectName, const QString& caption, int left, int top, int width, int height);
+    enum class ButtonKind { Text, Picture };
+    QPushButton* createButton(const QString& objectName,
+                              const QString& caption,
+                              int left,
+                              int top,
+                              int width,
+                              int height,
+                              ButtonKind kind = ButtonKind::Text);
     void setOptionValue(QRadioButton* option, bool selected);
     void storeOptionStates();
     bool isPushButton(QObject* object) const;
