@@ -18,8 +18,8 @@ namespace {
 bool takesFaceColour(const QWidget* widget)
 {
     return qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QCheckBox*>(widget)
-        || qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QLabel*>(widget)
-        || widget->metaObject() == &QFrame::staticMetaObject;
+           || qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QLabel*>(widget)
+           || widget->metaObject() == &QFrame::staticMetaObject;
 }
 
 void fillWith(QWidget* widget, const QColor& colour)

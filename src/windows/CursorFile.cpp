@@ -28,8 +28,9 @@ quint16 word(const QByteArray& bytes, int offset)
 
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {
-    throw std::runtime_error(
-        QStringLiteral("The pointer file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw std::runtime_error(QStringLiteral("The pointer file %1 cannot be used: %2.")
+                                 .arg(QDir::toNativeSeparators(path), reason)
+                                 .toStdString());
 }
 
 } // namespace

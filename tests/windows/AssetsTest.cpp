@@ -32,8 +32,12 @@ struct PictureCase
 TEST(Assets, PicturesHaveTheSizesTheWindowsExpect)
 {
     const PictureCase pictures[] = {
-        {"tip.jpg", {1473, 790}}, {"up.png", {32, 32}},         {"down.png", {32, 32}},
-        {"ossiline.png", {256, 256}}, {"ossiline-48.png", {48, 48}}, {"ossiline-32.png", {32, 32}},
+        {"tip.jpg", {1473, 790}},
+        {"up.png", {32, 32}},
+        {"down.png", {32, 32}},
+        {"ossiline.png", {256, 256}},
+        {"ossiline-48.png", {48, 48}},
+        {"ossiline-32.png", {32, 32}},
         {"ossiline-16.png", {16, 16}},
     };
     for (const PictureCase& picture : pictures) {

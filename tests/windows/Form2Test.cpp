@@ -35,10 +35,7 @@ void processDeferredDeletes()
 class TipWindow : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        delete m_slot.data();
-    }
+    void TearDown() override { delete m_slot.data(); }
 
     Form2* show(const QString& applicationPath = assetsFolder())
     {

@@ -10,8 +10,8 @@
 // with its 1-bit transparency mask, the form every Windows version and Qt's ico plugin read.
 struct IconImage
 {
-    QImage image;     // at most 256 x 256
-    QPoint hotspot;   // cursors only
+    QImage image; // at most 256 x 256
+    QPoint hotspot; // cursors only
 };
 
 enum class IconKind { Icon = 1, Cursor = 2 };

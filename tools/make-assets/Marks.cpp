@@ -33,12 +33,12 @@ QImage downscaled(const QImage& large, int size)
 
 QImage drawHandPointer()
 {
-    QPainterPath hand = roundedRect({9.5, 1.5, 6, 20}, 3);          // index finger
-    hand = hand.united(roundedRect({15, 11.5, 5, 11}, 2.5));          // middle finger
-    hand = hand.united(roundedRect({19.5, 12.5, 4.5, 11}, 2.25));     // ring finger
-    hand = hand.united(roundedRect({23.5, 14, 4.5, 10}, 2.25));       // little finger
-    hand = hand.united(roundedRect({9.5, 17, 18.5, 11}, 4));          // palm
-    hand = hand.united(roundedRect({11.5, 24, 14.5, 6.5}, 1.5));      // wrist
+    QPainterPath hand = roundedRect({9.5, 1.5, 6, 20}, 3); // index finger
+    hand = hand.united(roundedRect({15, 11.5, 5, 11}, 2.5)); // middle finger
+    hand = hand.united(roundedRect({19.5, 12.5, 4.5, 11}, 2.25)); // ring finger
+    hand = hand.united(roundedRect({23.5, 14, 4.5, 10}, 2.25)); // little finger
+    hand = hand.united(roundedRect({9.5, 17, 18.5, 11}, 4)); // palm
+    hand = hand.united(roundedRect({11.5, 24, 14.5, 6.5}, 1.5)); // wrist
     QTransform thumb;
     thumb.translate(11, 23);
     thumb.rotate(40);
@@ -173,8 +173,8 @@ QImage drawApplicationMark(int size)
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         painter.setBrush(bands[i]);
-        painter.drawRect(QRectF(inner.left(), inner.top() + i * bandHeight + (i > 0 ? 4 : 0), inner.width(),
-                                bandHeight - (i > 0 ? 4 : 0)));
+        painter.drawRect(QRectF(
+            inner.left(), inner.top() + i * bandHeight + (i > 0 ? 4 : 0), inner.width(), bandHeight - (i > 0 ? 4 : 0)));
     }
     painter.setPen(QPen(outline, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);

@@ -25,8 +25,13 @@ QFont uiFont(int pixelSize, bool bold = false)
     return font;
 }
 
-void text(QPainter& painter, const QRectF& box, const QString& content, int pixelSize, const QColor& colour,
-          int flags = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
+void text(QPainter& painter,
+          const QRectF& box,
+          const QString& content,
+          int pixelSize,
+          const QColor& colour,
+          int flags = Qt::AlignLeft | Qt::AlignVCenter,
+          bool bold = false)
 {
     painter.setFont(uiFont(pixelSize, bold));
     painter.setPen(colour);
@@ -72,8 +77,12 @@ void drawTitleBar(QPainter& painter)
     // Quick-access buttons: save, undo, redo.
     for (int i = 0; i < 3; ++i)
         glyph(painter, QRectF(12 + i * 26, 8, 16, 16), QColor(0xc9, 0xd6, 0xe3), 4 - i);
-    text(painter, QRectF(0, 0, TipPictureWidth, 32), QStringLiteral("Office Floor Plan - Drawing Editor"), 13,
-         Qt::white, Qt::AlignCenter);
+    text(painter,
+         QRectF(0, 0, TipPictureWidth, 32),
+         QStringLiteral("Office Floor Plan - Drawing Editor"),
+         13,
+         Qt::white,
+         Qt::AlignCenter);
     // Minimize, maximize, close.
     painter.setPen(QPen(Qt::white, 1));
     const int right = TipPictureWidth;
@@ -87,9 +96,15 @@ void drawRibbon(QPainter& painter)
 {
     // Tabs.
     painter.fillRect(QRect(0, 32, TipPictureWidth, 28), QColor(0xf3, 0xf3, 0xf3));
-    const QStringList tabs{QStringLiteral("File"),    QStringLiteral("Home"),   QStringLiteral("Insert"),
-                           QStringLiteral("Design"),  QStringLiteral("Data"),   QStringLiteral("Process"),
-                           QStringLiteral("Review"),  QStringLiteral("View"),   QStringLiteral("Plan")};
+    const QStringList tabs{QStringLiteral("File"),
+                           QStringLiteral("Home"),
+                           QStringLiteral("Insert"),
+                           QStringLiteral("Design"),
+                           QStringLiteral("Data"),
+                           QStringLiteral("Process"),
+                           QStringLiteral("Review"),
+                           QStringLiteral("View"),
+                           QStringLiteral("Plan")};
     int x = 10;
     for (const QString& tab : tabs) {
         const int width = 22 + 8 * tab.size();
@@ -113,13 +128,25 @@ void drawRibbon(QPainter& painter)
         QColor colour;
     };
     const std::vector<Group> groups{
-        {QStringLiteral("Clipboard"), 162, {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Format Painter")}, QColor(0x7a, 0x8b, 0x9c)},
+        {QStringLiteral("Clipboard"),
+         162,
+         {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Format Painter")},
+         QColor(0x7a, 0x8b, 0x9c)},
         {QStringLiteral("Font"), 200, {}, QColor(0x55, 0x55, 0x55)},
         {QStringLiteral("Paragraph"), 130, {}, QColor(0x55, 0x55, 0x55)},
-        {QStringLiteral("Tools"), 140, {QStringLiteral("Pointer Tool"), QStringLiteral("Connector"), QStringLiteral("Text")}, QColor(0x3b, 0x78, 0xc0)},
+        {QStringLiteral("Tools"),
+         140,
+         {QStringLiteral("Pointer Tool"), QStringLiteral("Connector"), QStringLiteral("Text")},
+         QColor(0x3b, 0x78, 0xc0)},
         {QStringLiteral("Shape Styles"), 250, {}, QColor(0x3b, 0x78, 0xc0)},
-        {QStringLiteral("Arrange"), 170, {QStringLiteral("Align"), QStringLiteral("Position"), QStringLiteral("Group")}, QColor(0x6a, 0x8f, 0x4e)},
-        {QStringLiteral("Editing"), 130, {QStringLiteral("Find"), QStringLiteral("Layers"), QStringLiteral("Select")}, QColor(0x8c, 0x6d, 0xb0)},
+        {QStringLiteral("Arrange"),
+         170,
+         {QStringLiteral("Align"), QStringLiteral("Position"), QStringLiteral("Group")},
+         QColor(0x6a, 0x8f, 0x4e)},
+        {QStringLiteral("Editing"),
+         130,
+         {QStringLiteral("Find"), QStringLiteral("Layers"), QStringLiteral("Select")},
+         QColor(0x8c, 0x6d, 0xb0)},
     };
     x = 6;
     int variant = 0;
@@ -136,11 +163,19 @@ void drawRibbon(QPainter& painter)
             painter.drawRect(QRect(area.left() + 132, 72, 50, 22));
             text(painter, QRectF(area.left() + 12, 72, 110, 22), QStringLiteral("Sans Serif"), 12, Ink);
             text(painter, QRectF(area.left() + 138, 72, 40, 22), QStringLiteral("12pt"), 12, Ink);
-            const QStringList marks{QStringLiteral("B"), QStringLiteral("I"), QStringLiteral("U"),
-                                    QStringLiteral("A"), QStringLiteral("aA")};
+            const QStringList marks{QStringLiteral("B"),
+                                    QStringLiteral("I"),
+                                    QStringLiteral("U"),
+                                    QStringLiteral("A"),
+                                    QStringLiteral("aA")};
             for (int i = 0; i < marks.size(); ++i)
-                text(painter, QRectF(area.left() + 8 + i * 30, 102, 26, 22), marks[i], 14,
-                     i == 3 ? QColor(0xc0, 0x39, 0x2b) : Ink, Qt::AlignCenter, i == 0);
+                text(painter,
+                     QRectF(area.left() + 8 + i * 30, 102, 26, 22),
+                     marks[i],
+                     14,
+                     i == 3 ? QColor(0xc0, 0x39, 0x2b) : Ink,
+                     Qt::AlignCenter,
+                     i == 0);
         }
         if (group.name == QLatin1String("Paragraph")) {
             for (int row = 0; row < 2; ++row)
@@ -148,8 +183,12 @@ void drawRibbon(QPainter& painter)
                     glyph(painter, QRectF(area.left() + 8 + i * 28, 72 + row * 30, 22, 22), group.colour, 2);
         }
         if (group.name == QLatin1String("Shape Styles")) {
-            const QColor swatches[] = {QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d), QColor(0x9b, 0xbb, 0x59),
-                                       QColor(0x80, 0x64, 0xa2), QColor(0x4b, 0xac, 0xc6), QColor(0xf7, 0x96, 0x46)};
+            const QColor swatches[] = {QColor(0x4f, 0x81, 0xbd),
+                                       QColor(0xc0, 0x50, 0x4d),
+                                       QColor(0x9b, 0xbb, 0x59),
+                                       QColor(0x80, 0x64, 0xa2),
+                                       QColor(0x4b, 0xac, 0xc6),
+                                       QColor(0xf7, 0x96, 0x46)};
             for (int i = 0; i < 6; ++i) {
                 painter.setPen(QPen(swatches[i].darker(130), 1));
                 painter.setBrush(swatches[i].lighter(115));
@@ -206,8 +245,8 @@ void masterIcon(QPainter& painter, const QRectF& box, int kind)
     case 3: // door
         painter.drawLine(inner.bottomLeft(), inner.topLeft());
         painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(inner.left() - inner.width(), inner.top(), inner.width() * 2, inner.height() * 2),
-                        0, 90 * 16);
+        painter.drawArc(
+            QRectF(inner.left() - inner.width(), inner.top(), inner.width() * 2, inner.height() * 2), 0, 90 * 16);
         painter.fillRect(QRectF(inner.left() - 2, inner.bottom() - 2, inner.width() + 4, 4), Wall);
         break;
     case 4: // window
@@ -241,13 +280,22 @@ void drawShapesPane(QPainter& painter)
     painter.fillRect(QRect(pane.right(), pane.top(), 1, pane.height()), Hairline);
     text(painter, QRectF(12, 164, 200, 24), QStringLiteral("Shapes"), 16, Ink, Qt::AlignLeft | Qt::AlignVCenter, true);
     text(painter, QRectF(220, 164, 30, 24), QStringLiteral("<"), 14, Muted, Qt::AlignCenter);
-    text(painter, QRectF(12, 192, 80, 18), QStringLiteral("STENCILS"), 11, Accent, Qt::AlignLeft | Qt::AlignVCenter, true);
+    text(painter,
+         QRectF(12, 192, 80, 18),
+         QStringLiteral("STENCILS"),
+         11,
+         Accent,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         true);
     text(painter, QRectF(92, 192, 80, 18), QStringLiteral("SEARCH"), 11, Muted);
     painter.fillRect(QRect(12, 211, 62, 2), Accent);
 
-    const QStringList stencils{QStringLiteral("More Shapes  >"), QStringLiteral("Quick Shapes"),
-                               QStringLiteral("Walls, Shell and Structure"), QStringLiteral("Office Furniture"),
-                               QStringLiteral("Doors and Windows"), QStringLiteral("Cubicles")};
+    const QStringList stencils{QStringLiteral("More Shapes  >"),
+                               QStringLiteral("Quick Shapes"),
+                               QStringLiteral("Walls, Shell and Structure"),
+                               QStringLiteral("Office Furniture"),
+                               QStringLiteral("Doors and Windows"),
+                               QStringLiteral("Cubicles")};
     int y = 220;
     for (int i = 0; i < stencils.size(); ++i) {
         if (i == 2)
@@ -259,10 +307,18 @@ void drawShapesPane(QPainter& painter)
     }
     painter.fillRect(QRect(12, y + 4, 234, 1), Hairline);
 
-    const QStringList masters{QStringLiteral("Room"),   QStringLiteral("L-Shaped Room"), QStringLiteral("Wall"),
-                              QStringLiteral("Door"),   QStringLiteral("Window"),        QStringLiteral("Desk"),
-                              QStringLiteral("Chair"),  QStringLiteral("Round Table"),   QStringLiteral("Double Door"),
-                              QStringLiteral("Opening"), QStringLiteral("Workstation"),  QStringLiteral("Bookshelf")};
+    const QStringList masters{QStringLiteral("Room"),
+                              QStringLiteral("L-Shaped Room"),
+                              QStringLiteral("Wall"),
+                              QStringLiteral("Door"),
+                              QStringLiteral("Window"),
+                              QStringLiteral("Desk"),
+                              QStringLiteral("Chair"),
+                              QStringLiteral("Round Table"),
+                              QStringLiteral("Double Door"),
+                              QStringLiteral("Opening"),
+                              QStringLiteral("Workstation"),
+                              QStringLiteral("Bookshelf")};
     const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 3, 2, 5, 0};
     y += 14;
     for (int i = 0; i < masters.size(); ++i) {
@@ -273,7 +329,11 @@ void drawShapesPane(QPainter& painter)
         painter.setBrush(Qt::white);
         painter.drawRect(icon);
         masterIcon(painter, icon, kinds[i]);
-        text(painter, QRectF(icon.right() + 5, icon.top(), 76, 34), masters[i], 11, Ink,
+        text(painter,
+             QRectF(icon.right() + 5, icon.top(), 76, 34),
+             masters[i],
+             11,
+             Ink,
              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
     }
 }
@@ -306,8 +366,8 @@ void door(QPainter& painter, const QPointF& hinge, qreal width, qreal startAngle
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x3a, 0x3a, 0x3a), 1.3));
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRectF(hinge.x() - width, hinge.y() - width, 2 * width, 2 * width), qRound(startAngle * 16),
-                    90 * 16);
+    painter.drawArc(
+        QRectF(hinge.x() - width, hinge.y() - width, 2 * width, 2 * width), qRound(startAngle * 16), 90 * 16);
     QLineF leaf = QLineF::fromPolar(width, leafAngle);
     leaf.translate(hinge);
     painter.setPen(QPen(QColor(0x3a, 0x3a, 0x3a), 2.5));
@@ -384,9 +444,12 @@ void drawFloorPlan(QPainter& painter)
 
     // Windows in the outer walls.
     painter.setPen(QPen(QColor(0x5b, 0x8f, 0xc7), 1));
-    const std::vector<QRect> windows{QRect(430, shell.top(), 120, outer), QRect(680, shell.top(), 120, outer),
-                                     QRect(860, shell.top(), 120, outer), QRect(1080, shell.top(), 140, outer),
-                                     QRect(shell.left(), 290, outer, 70), QRect(shell.left(), 450, outer, 70),
+    const std::vector<QRect> windows{QRect(430, shell.top(), 120, outer),
+                                     QRect(680, shell.top(), 120, outer),
+                                     QRect(860, shell.top(), 120, outer),
+                                     QRect(1080, shell.top(), 140, outer),
+                                     QRect(shell.left(), 290, outer, 70),
+                                     QRect(shell.left(), 450, outer, 70),
                                      QRect(shell.right() - outer + 1, 300, outer, 110)};
     for (const QRect& window : windows) {
         painter.fillRect(window, QColor(0xea, 0xf3, 0xfc));
@@ -481,9 +544,11 @@ void drawCanvas(QPainter& painter)
     painter.fillRect(page.translated(3, 3), QColor(0xc4, 0xc7, 0xcb));
     painter.fillRect(page, Qt::white);
     for (int x = page.left(); x < page.right(); x += 20)
-        painter.fillRect(QRect(x, page.top(), 1, page.height()), (x - page.left()) % 100 == 0 ? QColor(0xdd, 0xe6, 0xf0) : QColor(0xf0, 0xf4, 0xf8));
+        painter.fillRect(QRect(x, page.top(), 1, page.height()),
+                         (x - page.left()) % 100 == 0 ? QColor(0xdd, 0xe6, 0xf0) : QColor(0xf0, 0xf4, 0xf8));
     for (int y = page.top(); y < page.bottom(); y += 20)
-        painter.fillRect(QRect(page.left(), y, page.width(), 1), (y - page.top()) % 100 == 0 ? QColor(0xdd, 0xe6, 0xf0) : QColor(0xf0, 0xf4, 0xf8));
+        painter.fillRect(QRect(page.left(), y, page.width(), 1),
+                         (y - page.top()) % 100 == 0 ? QColor(0xdd, 0xe6, 0xf0) : QColor(0xf0, 0xf4, 0xf8));
     painter.fillRect(QRect(380, 236, 900, 470), Qt::white);
 
     drawFloorPlan(painter);
@@ -499,10 +564,17 @@ void drawStatusBars(QPainter& painter)
     text(painter, QRectF(346, tabsTop, 40, 16), QStringLiteral("All"), 11, Muted, Qt::AlignCenter);
     text(painter, QRectF(390, tabsTop, 20, 16), QStringLiteral("+"), 12, Muted, Qt::AlignCenter);
     painter.fillRect(QRect(0, tabsTop + 16, TipPictureWidth, 14), Chrome);
-    text(painter, QRectF(10, tabsTop + 16, 300, 14), QStringLiteral("Page 1 of 1    Width: 36 m    Height: 21 m"), 10,
+    text(painter,
+         QRectF(10, tabsTop + 16, 300, 14),
+         QStringLiteral("Page 1 of 1    Width: 36 m    Height: 21 m"),
+         10,
          QColor(0xdd, 0xe3, 0xe9));
-    text(painter, QRectF(TipPictureWidth - 220, tabsTop + 16, 210, 14), QStringLiteral("75%"), 10,
-         QColor(0xdd, 0xe3, 0xe9), Qt::AlignRight | Qt::AlignVCenter);
+    text(painter,
+         QRectF(TipPictureWidth - 220, tabsTop + 16, 210, 14),
+         QStringLiteral("75%"),
+         10,
+         QColor(0xdd, 0xe3, 0xe9),
+         Qt::AlignRight | Qt::AlignVCenter);
     painter.fillRect(QRect(TipPictureWidth - 160, tabsTop + 22, 100, 2), QColor(0xdd, 0xe3, 0xe9));
     painter.fillRect(QRect(TipPictureWidth - 115, tabsTop + 18, 4, 10), Qt::white);
 }
@@ -542,15 +614,26 @@ void drawPrompt(QPainter& painter)
     painter.setBrush(QColor(0x1f, 0x6f, 0xc5));
     painter.drawEllipse(iconCentre, 19, 19);
     painter.restore();
-    text(painter, QRectF(iconCentre.x() - 19, iconCentre.y() - 20, 38, 38), QStringLiteral("?"), 26, Qt::white,
-         Qt::AlignCenter, true);
+    text(painter,
+         QRectF(iconCentre.x() - 19, iconCentre.y() - 20, 38, 38),
+         QStringLiteral("?"),
+         26,
+         Qt::white,
+         Qt::AlignCenter,
+         true);
 
-    text(painter, QRectF(box.left() + 82, box.top() + 50, box.width() - 104, 60),
+    text(painter,
+         QRectF(box.left() + 82, box.top() + 50, box.width() - 104, 60),
          QStringLiteral("This drawing contains building plan shapes that were made with an earlier version. "
                         "Do you want to update the building plan shapes in this drawing for the current version?"),
-         14, Ink, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-    text(painter, QRectF(box.left() + 82, box.top() + 110, box.width() - 104, 36),
-         QStringLiteral("Shapes that are not updated keep their current look and data."), 13, Muted,
+         14,
+         Ink,
+         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    text(painter,
+         QRectF(box.left() + 82, box.top() + 110, box.width() - 104, 36),
+         QStringLiteral("Shapes that are not updated keep their current look and data."),
+         13,
+         Muted,
          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 
     const QRect footer(box.left() + 1, box.bottom() - 52, box.width() - 2, 52);
