@@ -1,5 +1,7 @@
 #include "Marks.h"
 
+#include "Outline.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,13 +67,7 @@ QImage drawDragPicture(int size)
     painter.setRenderHint(QPainter::Antialiasing);
 
     // A page with a folded corner and a few lines of text.
-    QPainterPath page;
-    page.moveTo(14, 6);
-    page.lineTo(66, 6);
-    page.lineTo(86, 26);
-    page.lineTo(86, 106);
-    page.lineTo(14, 106);
-    page.closeSubpath();
+    const QPainterPath page = outline({{14, 6}, {66, 6}, {86, 26}, {86, 106}, {14, 106}});
     painter.setPen(QPen(QColor(0x3c, 0x48, 0x55), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::white);
     painter.drawPath(page);
@@ -88,15 +84,13 @@ QImage drawDragPicture(int size)
     const qreal head = 13;
     const qreal shaft = 5;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        QPainterPath one;
-        one.moveTo(0, -arm);
-        one.lineTo(head, -arm + head);
-        one.lineTo(shaft, -arm + head);
-        one.lineTo(shaft, 0);
-        one.lineTo(-shaft, 0);
-        one.lineTo(-shaft, -arm + head);
-        one.lineTo(-head, -arm + head);
-        one.closeSubpath();
+        const QPainterPath one = outline({{0, -arm},
+                                          {head, -arm + head},
+                                          {shaft, -arm + head},
+                                          {shaft, 0},
+                                          {-shaft, 0},
+                                          {-shaft, -arm + head},
+                                          {-head, -arm + head}});
         QTransform turn;
         turn.translate(centre.x(), centre.y());
         turn.rotate(90.0 * quarter);
@@ -115,15 +109,7 @@ QImage drawDragPicture(int size)
 
 QImage drawArrow(ArrowDirection direction)
 {
-    QPainterPath arrow;
-    arrow.moveTo(64, 10);
-    arrow.lineTo(116, 62);
-    arrow.lineTo(86, 62);
-    arrow.lineTo(86, 116);
-    arrow.lineTo(42, 116);
-    arrow.lineTo(42, 62);
-    arrow.lineTo(12, 62);
-    arrow.closeSubpath();
+    QPainterPath arrow = outline({{64, 10}, {116, 62}, {86, 62}, {86, 116}, {42, 116}, {42, 62}, {12, 62}});
     if (direction == ArrowDirection::Down)
         arrow = QTransform(1, 0, 0, -1, 0, 128).map(arrow);
 
@@ -145,10 +131,10 @@ QImage drawApplicationMark(int size)
     QImage large = transparentImage(256);
     QPainter painter(&large);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline(0x2b, 0x3a, 0x4a);
+    const QColor edge(0x2b, 0x3a, 0x4a);
 
     // Two pages behind, fanned out to the upper left.
-    painter.setPen(QPen(outline, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(edge, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(QColor(0xe4, 0xe9, 0xef));
     painter.drawRoundedRect(QRectF(22, 14, 136, 176), 10, 10);
     painter.setBrush(QColor(0xf3, 0xf5, 0xf8));
@@ -157,13 +143,11 @@ QImage drawApplicationMark(int size)
     // The joined page in front: one sheet made of three coloured bands.
     const QRectF front(80, 64, 150, 184);
     const qreal fold = 40;
-    QPainterPath sheet;
-    sheet.moveTo(front.left(), front.top());
-    sheet.lineTo(front.right() - fold, front.top());
-    sheet.lineTo(front.right(), front.top() + fold);
-    sheet.lineTo(front.right(), front.bottom());
-    sheet.lineTo(front.left(), front.bottom());
-    sheet.closeSubpath();
+    const QPainterPath sheet = outline({front.topLeft(),
+                                        {front.right() - fold, front.top()},
+                                        {front.right(), front.top() + fold},
+                                        front.bottomRight(),
+                                        front.bottomLeft()});
     painter.setBrush(Qt::white);
     painter.drawPath(sheet);
 
@@ -176,7 +160,7 @@ QImage drawApplicationMark(int size)
         painter.drawRect(QRectF(
             inner.left(), inner.top() + i * bandHeight + (i > 0 ? 4 : 0), inner.width(), bandHeight - (i > 0 ? 4 : 0)));
     }
-    painter.setPen(QPen(outline, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(edge, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(sheet);
     painter.setBrush(QColor(0xd5, 0xdc, 0xe4));

@@ -1,5 +1,7 @@
 #include "TipPicture.h"
 
+#include "Outline.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -228,14 +230,12 @@ void masterIcon(QPainter& painter, const QRectF& box, int kind)
     case 1: { // L-shaped room
         painter.setPen(QPen(Wall, 3));
         painter.setBrush(Qt::NoBrush);
-        QPainterPath shape;
-        shape.moveTo(inner.topLeft());
-        shape.lineTo(inner.center().x(), inner.top());
-        shape.lineTo(inner.center().x(), inner.center().y());
-        shape.lineTo(inner.right(), inner.center().y());
-        shape.lineTo(inner.bottomRight());
-        shape.lineTo(inner.bottomLeft());
-        shape.closeSubpath();
+        const QPainterPath shape = outline({inner.topLeft(),
+                                            {inner.center().x(), inner.top()},
+                                            inner.center(),
+                                            {inner.right(), inner.center().y()},
+                                            inner.bottomRight(),
+                                            inner.bottomLeft()});
         painter.drawPath(shape);
         break;
     }
@@ -502,14 +502,8 @@ void drawFloorPlan(QPainter& painter)
     // Reception counter.
     painter.setPen(QPen(QColor(0x8a, 0x6d, 0x3b), 1.2));
     painter.setBrush(QColor(0xf3, 0xe3, 0xc3));
-    QPainterPath counter;
-    counter.moveTo(1080, 530);
-    counter.lineTo(1200, 530);
-    counter.lineTo(1200, 600);
-    counter.lineTo(1175, 600);
-    counter.lineTo(1175, 555);
-    counter.lineTo(1080, 555);
-    counter.closeSubpath();
+    const QPainterPath counter =
+        outline({{1080, 530}, {1200, 530}, {1200, 600}, {1175, 600}, {1175, 555}, {1080, 555}});
     painter.drawPath(counter);
     painter.setPen(QPen(QColor(0x56, 0x70, 0x8a), 1.2));
     painter.setBrush(QColor(0x9f, 0xb6, 0xcd));
