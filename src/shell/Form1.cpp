@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,12 +224,18 @@ bool Form1::isPushButton(QObject* object) const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (isPushButton(watched))
-            PushButton_MouseMove();
-        else if (watched == Frame5 || watched == Frame1)
-            Form_MouseMove();
+    const bool hovering = event->type() == QEvent::Enter
+        || (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton);
+    if (!hovering)
+        return QWidget::eventFilter(watched, event);
+    if (isPushButton(watched)) {
+        PushButton_MouseMove();
+        // A button ignores a move without a pressed button, and Qt would hand it on to the window,
+        // whose own move handler would put the default pointer straight back.
+        return event->type() == QEvent::MouseMove;
     }
+    if (watched == Frame5 || watched == Frame1)
+        Form_MouseMove();
     return QWidget::eventFilter(watched, event);
 }
 

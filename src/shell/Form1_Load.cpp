@@ -6,11 +6,12 @@
 #include "filelist/Samples.h"
 #include "options/SaveOptions.h"
 #include "shell/ApplicationTitle.h"
-#include "shell/CursorFile.h"
 #include "shell/SettingsStore.h"
 #include "shell/Skin.h"
 #include "shell/Trap.h"
 #include "shell/Twips.h"
+#include "windows/ApplicationIcon.h"
+#include "windows/CursorFile.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ void Form1::Form_Load()
 
     const QString handPointer = applicationFolder.filePath(QStringLiteral("HAND-M.CUR"));
     if (trap.condition(102, [&] { return filelist::PathExists(handPointer); }))
-        trap(104, [&] { m_customPointer = loadCursorFile(handPointer); });
+        trap(104, [&] { m_customPointer = windows::toCursor(windows::readCursorFile(handPointer)); });
 
     if (trap.condition(106, [&] { return settings.read(SnapshotKey).isEmpty(); }))
         trap(106, [&] { filelist::TakeSampleSnapshot(settings, m_environment.applicationPath); });
@@ -46,7 +47,7 @@ void Form1::Form_Load()
 
     trap(126, [&] {
         setWindowTitle(QString::fromLatin1(ProductName));
-        setWindowIcon(QIcon(applicationFolder.filePath(QStringLiteral("ossiline.png"))));
+        setWindowIcon(windows::loadApplicationIcon(m_environment.applicationPath));
         QGuiApplication::setApplicationDisplayName(applicationTitleFor(QString::fromLatin1(ProductName)));
     });
     trap(128, [&] { ListView1->setHeaderLabels({QStringLiteral(" Visio File(s)")}); });

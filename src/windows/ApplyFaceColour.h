@@ -4,7 +4,10 @@ class QWidget;
 
 namespace windows {
 
-// Gives the form and its option buttons, check boxes, frames and labels the button-face colour.
+// Gives form the system button-face colour (the palette's Button colour) as its filled background,
+// and the same to every option button, check box, frame (QGroupBox, or a plain QFrame) and label
+// among its descendants; other kinds of control keep their own. Throws std::invalid_argument for a
+// null form.
 void ApplyFaceColour(QWidget* form);
 
 } // namespace windows

@@ -173,6 +173,7 @@ TEST_F(Form1Pointer, HandOverButtonsDefaultElsewhereHourglassStays)
 {
     copyAsset(QStringLiteral("HAND-M.CUR"));
     shell::Form1& window = loadedForm();
+    window.show();
     ASSERT_TRUE(prompts.shown.empty());
 
     QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
