@@ -141,18 +141,9 @@ void Drawing::checkStructure()
             if (id.empty() || !ids.insert(id).second) {
                 damaged(m_pagesPart, "page ID \"" + id + "\" is missing or used twice");
             }
-            pugi::xml_node contents = pageContents(page);
-            std::set<std::string> shapeIds;
-            const std::string part = pagePart(page);
-            xml::forEachShape(
-                contents.child("Shapes"),
-                [&](pugi::xml_node shape) {
-                    const std::string shapeId = shape.attribute("ID").value();
-                    if (shapeId.empty() || !shapeIds.insert(shapeId).second) {
-                        damaged(part, "shape ID \"" + shapeId + "\" is missing or used twice");
-                    }
-                },
-                fileName() + ": " + part);
+            // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
+            // Visio and libvisio read them; a paste renumbers what collides.
+            xml::forEachShape(pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
         }
     }
     ids.clear();

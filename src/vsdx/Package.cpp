@@ -322,18 +322,27 @@ void Package::readRelationships(const std::string& source, const std::string& by
     }
 }
 
-void Package::checkRelationshipTargets() const
+void Package::checkRelationshipTargets()
 {
-    for (const auto& [source, list] : m_relationships) {
+    // The drawing's own structure must be complete. Other parts that a relationship names but the
+    // package lacks (a missing thumbnail or core properties, seen in files other tools wrote) are
+    // forgotten, so a save never writes a relationship to nothing.
+    static constexpr std::string_view structural[] = {format::rel::Document, format::rel::Pages, format::rel::Page,
+                                                      format::rel::Masters, format::rel::Master};
+    for (auto& [source, list] : m_relationships) {
         if (!source.empty() && !contains(source)) {
             continue; // relationships of a part that is not there describe nothing; they are dropped on save
         }
         for (const auto& relationship : list) {
-            if (!relationship.isExternal && !contains(relationship.target)) {
+            if (relationship.isExternal || contains(relationship.target)) {
+                continue;
+            }
+            if (std::find(std::begin(structural), std::end(structural), relationship.type) != std::end(structural)) {
                 damaged(relationshipsPartName(source),
                         "relationship " + relationship.id + " points at " + relationship.target + ", which is missing");
             }
         }
+        std::erase_if(list, [&](const Relationship& r) { return !r.isExternal && !contains(r.target); });
     }
 }
 

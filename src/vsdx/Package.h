@@ -85,7 +85,7 @@ private:
     void readZip(const std::string& path);
     void readContentTypes(const std::string& xml);
     void readRelationships(const std::string& source, const std::string& xml);
-    void checkRelationshipTargets() const;
+    void checkRelationshipTargets();
     std::string serialisedContentTypes() const;
     std::string serialisedRelationships(const std::string& source) const;
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
