@@ -127,18 +127,17 @@ std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing,
         }
     }
 
+    // A page without a sheet (hand-made files) shows the reader's defaults; the clip then has none.
     pugi::xml_node sheet = clip->pageSheet.append_copy(page.child("PageSheet"));
-    if (!sheet) {
-        sheet = clip->pageSheet.append_child("PageSheet");
-    }
     for (const char* name : pageSettingCells) {
-        if (!xml::cell(sheet, name)) {
-            if (pugi::xml_node inherited = styleCell(drawing, page.child("PageSheet"), name)) {
-                pugi::xml_node local = xml::ensureCell(sheet, name);
-                for (const char* attribute : {"V", "U"}) {
-                    if (pugi::xml_attribute value = inherited.attribute(attribute)) {
-                        local.append_attribute(attribute) = value.value();
-                    }
+        if (!sheet || xml::cell(sheet, name)) {
+            continue;
+        }
+        if (pugi::xml_node inherited = styleCell(drawing, page.child("PageSheet"), name)) {
+            pugi::xml_node local = xml::ensureCell(sheet, name);
+            for (const char* attribute : {"V", "U"}) {
+                if (pugi::xml_attribute value = inherited.attribute(attribute)) {
+                    local.append_attribute(attribute) = value.value();
                 }
             }
         }

@@ -93,7 +93,7 @@ pugi::xml_node inheritedFromStyles(Drawing& drawing, pugi::xml_node sheet, std::
 
 // ---- Cell
 
-CellImpl::CellImpl(DocumentImpl& document, pugi::xml_node owner, std::string name)
+CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name)
     : m_document(document)
     , m_owner(owner)
     , m_name(std::move(name))
@@ -102,11 +102,12 @@ CellImpl::CellImpl(DocumentImpl& document, pugi::xml_node owner, std::string nam
 
 std::string CellImpl::formulaU() const
 {
-    if (pugi::xml_node local = xml::cell(m_owner, m_name)) {
+    const pugi::xml_node owner = m_owner(false);
+    if (pugi::xml_node local = xml::cell(owner, m_name)) {
         return localValue(local);
     }
     Drawing& drawing = m_document.drawing();
-    if (pugi::xml_attribute masterId = m_owner.attribute("Master")) {
+    if (pugi::xml_attribute masterId = owner.attribute("Master")) {
         if (pugi::xml_node master = drawing.master(masterId.value())) {
             pugi::xml_node contents = drawing.package().xml(drawing.masterPart(master)).document_element();
             if (pugi::xml_node found = xml::cell(contents.child("Shapes").child("Shape"), m_name)) {
@@ -114,7 +115,7 @@ std::string CellImpl::formulaU() const
             }
         }
     }
-    if (pugi::xml_node inherited = inheritedFromStyles(drawing, m_owner, m_name)) {
+    if (pugi::xml_node inherited = inheritedFromStyles(drawing, owner, m_name)) {
         return localValue(inherited);
     }
     return "0";
@@ -125,7 +126,11 @@ void CellImpl::setFormulaU(std::string_view formula)
     if (formula.empty()) {
         throw visio::Error("Cannot set cell " + m_name + " to an empty formula");
     }
-    pugi::xml_node cell = xml::ensureCell(m_owner, m_name);
+    const pugi::xml_node owner = m_owner(true);
+    if (!owner) {
+        throw visio::Error("Cannot set cell " + m_name + ": the layer it belongs to no longer exists");
+    }
+    pugi::xml_node cell = xml::ensureCell(owner, m_name);
     const std::string text(formula);
     if (isNumber(formula)) {
         cell.remove_attribute("F");
@@ -148,13 +153,28 @@ ShapeImpl::ShapeImpl(DocumentImpl& document, pugi::xml_node node, PageImpl& page
 {
 }
 
+pugi::xml_node ShapeImpl::node(bool create) const
+{
+    if (m_node) {
+        return m_node;
+    }
+    pugi::xml_node sheet = m_page.element().child("PageSheet");
+    if (!sheet && create) {
+        sheet = m_page.element().prepend_child("PageSheet");
+    }
+    return sheet;
+}
+
 int ShapeImpl::id() const
 {
-    return std::string_view(m_node.name()) == "PageSheet" ? 0 : m_node.attribute("ID").as_int();
+    return m_node ? m_node.attribute("ID").as_int() : 0;
 }
 
 std::string ShapeImpl::name() const
 {
+    if (!m_node) {
+        return {};
+    }
     return m_node.attribute("Name") ? m_node.attribute("Name").value() : m_node.attribute("NameU").value();
 }
 
@@ -164,7 +184,8 @@ visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
         if (known.section == section && known.row == row && known.cell == cell) {
             auto& handle = m_cells[known.name];
             if (!handle) {
-                handle = std::make_unique<CellImpl>(m_document, m_node, known.name);
+                handle = std::make_unique<CellImpl>(m_document, [this](bool create) { return node(create); },
+                                                    known.name);
             }
             return *handle;
         }
@@ -175,15 +196,26 @@ visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
 
 // ---- Layer
 
-LayerImpl::LayerImpl(DocumentImpl& document, pugi::xml_node row)
+LayerImpl::LayerImpl(DocumentImpl& document, PageImpl& page, std::string index)
     : m_document(document)
-    , m_row(row)
+    , m_page(page)
+    , m_index(std::move(index))
 {
+}
+
+pugi::xml_node LayerImpl::row() const
+{
+    for (pugi::xml_node row : m_page.layerRows()) {
+        if (m_index == row.attribute("IX").value()) {
+            return row;
+        }
+    }
+    return {};
 }
 
 std::string LayerImpl::name() const
 {
-    return localValue(xml::cell(m_row, "Name"));
+    return localValue(xml::cell(row(), "Name"));
 }
 
 visio::Cell& LayerImpl::cellsC(int column)
@@ -192,7 +224,7 @@ visio::Cell& LayerImpl::cellsC(int column)
         if (known.column == column) {
             auto& handle = m_cells[known.name];
             if (!handle) {
-                handle = std::make_unique<CellImpl>(m_document, m_row, known.name);
+                handle = std::make_unique<CellImpl>(m_document, [this](bool) { return row(); }, known.name);
             }
             return *handle;
         }
@@ -314,11 +346,7 @@ void PageImpl::setBackPage(std::string_view name)
 visio::Shape& PageImpl::pageSheet()
 {
     if (!m_pageSheet) {
-        pugi::xml_node sheet = m_element.child("PageSheet");
-        if (!sheet) {
-            sheet = m_element.prepend_child("PageSheet");
-        }
-        m_pageSheet = std::make_unique<ShapeImpl>(m_document, sheet, *this);
+        m_pageSheet = std::make_unique<ShapeImpl>(m_document, pugi::xml_node(), *this);
     }
     return *m_pageSheet;
 }
@@ -370,9 +398,10 @@ ShapeImpl& PageImpl::shapeFor(pugi::xml_node node)
 
 LayerImpl& PageImpl::layerFor(pugi::xml_node row)
 {
-    auto& handle = m_layerHandles[row.internal_object()];
+    const std::string index = row.attribute("IX").value();
+    auto& handle = m_layerHandles[index];
     if (!handle) {
-        handle = std::make_unique<LayerImpl>(m_document, row);
+        handle = std::make_unique<LayerImpl>(m_document, *this, index);
     }
     return *handle;
 }
@@ -407,7 +436,7 @@ void WindowImpl::select(visio::Shape& shape, int flags)
         throw visio::Error("Select supports only flag 2 (add to the selection), not " + std::to_string(flags));
     }
     auto* impl = dynamic_cast<ShapeImpl*>(&shape);
-    if (!impl || &impl->page() != &page() || impl->id() == 0) {
+    if (!impl || &impl->page() != &page() || impl == &impl->page().pageSheet()) {
         throw visio::Error("Only a shape of the page the window shows can be selected");
     }
     if (std::find(m_selected.begin(), m_selected.end(), impl) == m_selected.end()) {
@@ -420,19 +449,17 @@ void WindowImpl::copy(int flags)
     if (flags != 0 && flags != visio::visCopyPasteNoTranslate) {
         throw visio::Error("Copy does not support flag " + std::to_string(flags));
     }
-    if (m_selected.empty()) {
-        throw visio::Error("Nothing to copy: no shape is selected");
-    }
     // Copy in drawing order, as a selection copied in Visio pastes in drawing order.
     std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node node : m_page->shapeNodes()) {
+    PageImpl& shown = dynamic_cast<PageImpl&>(page());
+    for (pugi::xml_node node : shown.shapeNodes()) {
         for (const ShapeImpl* selected : m_selected) {
             if (selected->node() == node) {
                 nodes.push_back(node);
             }
         }
     }
-    processClipboard() = copyShapes(m_document.drawing(), m_page->element(), nodes);
+    processClipboard() = copyShapes(m_document.drawing(), shown.element(), nodes);
 }
 
 int WindowImpl::itemStatus(int index) const

@@ -2,6 +2,7 @@
 
 #include "visio/Visio.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,20 +16,25 @@ class Drawing;
 class DocumentImpl;
 class PageImpl;
 
-// Where a cell lives: its sheet or row element, its XML name, and what it inherits from.
+// Finds the sheet or row element a cell lives in, creating it when create is set and it is missing
+// (a page sheet is replaced by a paste, so its cells look it up each time).
+using CellOwner = std::function<pugi::xml_node(bool create)>;
+
+// A cell: where it lives, its XML name, and what it inherits from.
 class CellImpl final : public visio::Cell
 {
 public:
-    CellImpl(DocumentImpl& document, pugi::xml_node owner, std::string name);
+    CellImpl(DocumentImpl& document, CellOwner owner, std::string name);
     std::string formulaU() const override;
     void setFormulaU(std::string_view formula) override;
 
 private:
     DocumentImpl& m_document;
-    pugi::xml_node m_owner;
+    CellOwner m_owner;
     std::string m_name;
 };
 
+// A top-level shape, or (with an empty node) the sheet of its page.
 class ShapeImpl final : public visio::Shape
 {
 public:
@@ -37,7 +43,8 @@ public:
     std::string name() const override;
     visio::Cell& cellsSRC(int section, int row, int cell) override;
 
-    pugi::xml_node node() const { return m_node; }
+    // The shape's element; for a page sheet the current PageSheet element (created when asked to).
+    pugi::xml_node node(bool create = false) const;
     PageImpl& page() const { return m_page; }
 
 private:
@@ -47,16 +54,19 @@ private:
     std::map<std::string, std::unique_ptr<CellImpl>> m_cells;
 };
 
+// A layer, found by its row index each time: a paste onto an empty page replaces the page's sheet.
 class LayerImpl final : public visio::Layer
 {
 public:
-    LayerImpl(DocumentImpl& document, pugi::xml_node row);
+    LayerImpl(DocumentImpl& document, PageImpl& page, std::string index);
     std::string name() const override;
     visio::Cell& cellsC(int column) override;
+    pugi::xml_node row() const;
 
 private:
     DocumentImpl& m_document;
-    pugi::xml_node m_row;
+    PageImpl& m_page;
+    std::string m_index;
     std::map<std::string, std::unique_ptr<CellImpl>> m_cells;
 };
 
@@ -112,7 +122,7 @@ private:
     LayersImpl m_layers{*this};
     std::unique_ptr<ShapeImpl> m_pageSheet;
     std::map<const void*, std::unique_ptr<ShapeImpl>> m_shapeHandles;
-    std::map<const void*, std::unique_ptr<LayerImpl>> m_layerHandles;
+    std::map<std::string, std::unique_ptr<LayerImpl>> m_layerHandles;
 };
 
 class WindowImpl final : public visio::Window, public visio::Selection

@@ -385,6 +385,12 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
 {
     pugi::xml_node source = m_clip.pageSheet.child("PageSheet");
     pugi::xml_node target = m_page.child("PageSheet");
+    if (!source) {
+        if (pageWasEmpty) {
+            m_page.remove_child(target); // as its source, the page shows the defaults
+        }
+        return;
+    }
     if (!target) {
         target = m_page.prepend_child("PageSheet");
     }
