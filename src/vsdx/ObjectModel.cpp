@@ -304,7 +304,25 @@ void PageImpl::setBackground(int value)
     if (!attribute) {
         attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
     }
+    const bool wasBackground = isBackground(m_element);
     attribute.set_value(value != 0 ? "1" : "0");
+    // As in Visio, a page that changes kind moves to the end of its kind's pages.
+    if (wasBackground != (value != 0)) {
+        pugi::xml_node list = m_element.parent();
+        pugi::xml_node lastForeground;
+        for (pugi::xml_node page : list.children("Page")) {
+            if (!isBackground(page) && page != m_element) {
+                lastForeground = page;
+            }
+        }
+        if (value != 0) {
+            list.append_move(m_element);
+        } else if (lastForeground) {
+            list.insert_move_after(m_element, lastForeground);
+        } else {
+            list.prepend_move(m_element);
+        }
+    }
     m_document.markModified();
 }
 

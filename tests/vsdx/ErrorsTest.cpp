@@ -182,3 +182,39 @@ TEST(Damaged, CorpusRecursionCycleIsRefused)
 }
 
 } // namespace
+
+#include "vsdx/Package.h"
+
+namespace {
+
+// Parts that inflate beyond the limits are refused before they are read into memory.
+TEST(Damaged, PackagesOverTheSizeLimitsAreRefused)
+{
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing();
+    parts["visio/media/big.bin"] = std::string(100000, 'x'); // compresses to almost nothing
+    const std::string path = folder.file("big.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
+    struct Case
+    {
+        vsdx::ReadLimits limits;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{50000, 1u << 30, 1000}, "/visio/media/big.bin: the part inflates to 100000 bytes, more than the engine reads"},
+        {{1u << 30, 100500, 1000}, "the parts inflate to more than 100500 bytes"},
+        {{1u << 30, 1u << 30, 5}, "it has 8 entries, more than the engine reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        try {
+            vsdx::Package::read(path, c.limits);
+            ADD_FAILURE() << "read";
+        } catch (const visio::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(vsdx::Package::read(path));
+}
+
+} // namespace

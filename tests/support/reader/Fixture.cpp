@@ -76,6 +76,23 @@ std::map<std::string, std::string> minimalDrawing(const std::string& pageName)
     };
 }
 
+std::map<std::string, std::string> readZip(const std::string& path)
+{
+    std::map<std::string, std::string> entries;
+    int error = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
+    if (!archive) {
+        return entries;
+    }
+    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
+        if (name) {
+            entries[name] = readZipEntry(path, name);
+        }
+    }
+    return entries;
+}
+
 std::string readZipEntry(const std::string& path, const std::string& entry)
 {
     int error = 0;

@@ -14,6 +14,9 @@ bool writeZip(const std::string& path, const std::map<std::string, std::string>&
 // libvisio open, used as an empty target and as a base that tests modify to show one fault.
 std::map<std::string, std::string> minimalDrawing(const std::string& pageName = "Page-1");
 
+// All entries of a zip (empty when it cannot be read).
+std::map<std::string, std::string> readZip(const std::string& path);
+
 // Reads one entry of a zip ("" when it is missing or the zip cannot be read).
 std::string readZipEntry(const std::string& path, const std::string& entry);
 
