@@ -262,6 +262,61 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     }
 }
 
+// Pictures and embedded objects travel with their shapes into parts of the target with relationships
+// of the target page's own numbering.
+TEST(CopyPaste, PicturesAndObjectsComeAlong)
+{
+    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44\x0c\x10\x0a\x00\x1f\xee\x03\xfd\x8b\x5f\x14\xd4\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 73);
+    const std::string picture =
+        "<Shape ID='1' Type='Foreign'><Cell N='PinX' V='2'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+        "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/><Cell N='ImgWidth' V='1'/>"
+        "<Cell N='ImgHeight' V='1'/><ForeignData ForeignType='Bitmap' CompressionType='PNG'><Rel r:id='rId1'/>"
+        "</ForeignData></Shape>";
+    const std::string object =
+        "<Shape ID='2' Type='Foreign'><Cell N='PinX' V='4'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+        "<Cell N='Height' V='1'/><ForeignData ForeignType='Object'><Rel r:id='rId2'/></ForeignData></Shape>";
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing("Pictures");
+    parts["visio/pages/page1.xml"] = pageContents(picture + object);
+    parts["visio/media/image1.png"] = png;
+    parts["visio/embeddings/oleObject1.bin"] = "not really an OLE object";
+    parts["visio/pages/_rels/page1.xml.rels"] =
+        "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+        "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/image' "
+        "Target='../media/image1.png'/><Relationship Id='rId2' Type='http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/oleObject' Target='../embeddings/oleObject1.bin'/></Relationships>";
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("<Override"), "<Default Extension='png' ContentType='image/png'/><Default Extension='bin' "
+                                          "ContentType='application/vnd.ms-office.vbaProject'/>");
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/embeddings/oleObject1.bin' ContentType="
+                                         "'application/vnd.openxmlformats-officedocument.oleObject'/>");
+    const std::string source = write(folder, "source.vsdx", parts);
+    const std::string target = folder.file("target.vsdx");
+    {
+        vsdx::Engine engine;
+        auto app = engine.createNew();
+        app->documents().open(source).saveAs(target);
+        app->quit();
+    }
+    ossiline::test::appendDrawing(source, target);
+
+    const Parts joined = ossiline::testreader::readZip(target);
+    EXPECT_EQ(joined.at("visio/media/image2.png"), png);
+    EXPECT_EQ(joined.at("visio/embeddings/oleObject2.bin"), "not really an OLE object");
+    const std::string& joinedTypes = joined.at("[Content_Types].xml");
+    EXPECT_NE(joinedTypes.find("application/vnd.openxmlformats-officedocument.oleObject"), std::string::npos)
+        << joinedTypes;
+    EXPECT_EQ(joinedTypes.find("vbaProject"), std::string::npos) << joinedTypes;
+    const std::string& rels = joined.at("visio/pages/_rels/page2.xml.rels");
+    EXPECT_NE(rels.find("Target=\"../media/image2.png\""), std::string::npos) << rels;
+
+    const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
+    const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
+    ASSERT_EQ(after.pages.size(), 2u);
+    EXPECT_NE(after.pages[1].find("svg:image"), std::string::npos);
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
+}
+
 // Members whose behaviour the join relies on, and their refusals.
 TEST(ObjectModel, ContractsTheJoinReliesOn)
 {
