@@ -128,9 +128,11 @@ std::string corpusDir()
     if (const char* dir = std::getenv("OSSILINE_CORPUS_DIR"); dir && fs::is_directory(dir)) {
         return dir;
     }
+    // The build's source folder stands in when the environment does not name one (test discovery
+    // runs without the tests' environment).
     const char* source = std::getenv("OSSILINE_SOURCE_DIR");
     if (!source) {
-        return {};
+        source = OSSILINE_TEST_SOURCE_DIR;
     }
     for (fs::path folder = fs::absolute(source); !folder.empty(); folder = folder.parent_path()) {
         if (fs::is_directory(folder / "shared" / "corpus")) {

@@ -25,7 +25,8 @@ std::string readZipEntry(const std::string& path, const std::string& entry);
 namespace ossiline::testreader {
 
 // The folder of real drawings by others ("" when it cannot be found): $OSSILINE_CORPUS_DIR, else a
-// "shared/corpus" folder beside one of the source tree's parents.
+// "shared/corpus" folder in the source tree ($OSSILINE_SOURCE_DIR, else the one built from) or one
+// of its parents.
 std::string corpusDir();
 
 // A fresh empty folder for one test's files, removed when the object goes.
