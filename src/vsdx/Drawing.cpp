@@ -275,11 +275,15 @@ pugi::xml_node Drawing::style(std::string_view id)
     return {};
 }
 
-int Drawing::nextPageId()
+long long Drawing::nextPageId()
 {
-    int next = 0;
+    // IDs are unsigned 32-bit numbers in the format; a hostile file may use the largest.
+    long long next = 0;
     for (pugi::xml_node page : pagesList().children("Page")) {
-        next = std::max(next, page.attribute("ID").as_int() + 1);
+        next = std::max(next, page.attribute("ID").as_llong() + 1);
+    }
+    if (next > 0xFFFFFFFFll) {
+        throw visio::Error(fileName() + ": no page ID is left for a new page");
     }
     return next;
 }

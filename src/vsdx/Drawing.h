@@ -54,8 +54,8 @@ public:
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses in
     // the document that named its old universal name. Throws visio::Error when another page has name.
     void renamePage(pugi::xml_node page, std::string_view name);
-    // A page ID not in use.
-    int nextPageId();
+    // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
+    long long nextPageId();
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension

@@ -167,7 +167,7 @@ pugi::xml_node ShapeImpl::node(bool create) const
 
 int ShapeImpl::id() const
 {
-    return m_node ? m_node.attribute("ID").as_int() : 0;
+    return m_node ? static_cast<int>(m_node.attribute("ID").as_uint()) : 0;
 }
 
 std::string ShapeImpl::name() const

@@ -77,15 +77,19 @@ std::string freshGuid()
     return guid + "}";
 }
 
-int maxId(pugi::xml_node list)
+// The next free ID of a list of IDs (unsigned 32-bit numbers in the format).
+long long nextId(pugi::xml_node list)
 {
-    int highest = 0;
+    long long highest = -1;
     for (pugi::xml_node node : list.children()) {
         if (node.type() == pugi::node_element) {
-            highest = std::max(highest, node.attribute("ID").as_int());
+            highest = std::max(highest, node.attribute("ID").as_llong());
         }
     }
-    return highest;
+    if (highest >= 0xFFFFFFFFll) {
+        throw visio::Error("No ID is left in " + std::string(list.name()) + " for what is pasted");
+    }
+    return highest + 1;
 }
 
 void setAttribute(pugi::xml_node node, const char* name, const std::string& value)
@@ -239,7 +243,7 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
         names.insert(style.attribute("NameU").value());
         names.insert(style.attribute("Name").value());
     }
-    const std::string id = std::to_string(maxId(target) + 1);
+    const std::string id = std::to_string(nextId(target));
     pugi::xml_node added = target.append_copy(copy);
     added.prepend_attribute("ID").set_value(id.c_str());
     const std::string universal = added.attribute("NameU").value();
@@ -338,7 +342,7 @@ std::string Importer::masterId(const std::string& sourceId)
         uniqueIds.insert(master.attribute("UniqueID").value());
     }
 
-    const std::string id = std::to_string(std::max(maxId(list), 0) + 1);
+    const std::string id = std::to_string(std::max(nextId(list), 1ll));
     setAttribute(incoming, "ID", id);
     const std::string universal = incoming.attribute("NameU").value();
     const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;
@@ -422,12 +426,12 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
     for (pugi::xml_node row : sourceLayers.children("Row")) {
         const std::string name = xml::cell(row, "Name").attribute("V").value();
         std::string index;
-        int count = 0;
+        long long count = 0;
         for (pugi::xml_node existing : targetLayers.children("Row")) {
             if (name == xml::cell(existing, "Name").attribute("V").value()) {
                 index = existing.attribute("IX").value();
             }
-            count = std::max(count, existing.attribute("IX").as_int() + 1);
+            count = std::max(count, existing.attribute("IX").as_llong() + 1);
         }
         if (index.empty()) {
             pugi::xml_node added = targetLayers.append_copy(row);
@@ -446,8 +450,8 @@ void Importer::run()
     if (!shapes) {
         shapes = contents.prepend_child("Shapes");
     }
-    std::set<int> takenIds;
-    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_int()); }, where);
+    std::set<long long> takenIds;
+    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
     const bool pageWasEmpty = takenIds.empty();
 
     importFonts();
@@ -464,15 +468,18 @@ void Importer::run()
 
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
-    int nextId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
+    long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) { nextId = std::max(nextId, shape.attribute("ID").as_int() + 1); }, where);
+        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); }, where);
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
         [&](pugi::xml_node shape) {
-            if (takenIds.count(shape.attribute("ID").as_int())) {
-                shapeIds[shape.attribute("ID").value()] = std::to_string(nextId++);
+            if (takenIds.count(shape.attribute("ID").as_llong())) {
+                if (freeId > 0xFFFFFFFFll) {
+                    throw visio::Error("No shape ID is left on page " + pageName(m_page) + " for the pasted shapes");
+                }
+                shapeIds[shape.attribute("ID").value()] = std::to_string(freeId++);
             }
         },
         where);
