@@ -2,6 +2,7 @@
 
 #include "vsdx/Package.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ public:
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
 
+    // Content keys of this drawing's masters by ID, kept by the paste that compares incoming masters
+    // with them (master parts do not change once in the drawing).
+    std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
+
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
     // or a failed write (path is then unchanged).
@@ -73,6 +78,7 @@ private:
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;
+    std::map<std::string, std::string> m_masterKeys;
 };
 
 // The text of a Page's name: Name, or NameU when Name is missing.

@@ -239,7 +239,7 @@ int ShapesImpl::count() const
 
 visio::Shape& ShapesImpl::item(int index)
 {
-    const auto nodes = m_page.shapeNodes();
+    const auto& nodes = m_page.shapeNodes();
     if (index < 1 || index > static_cast<int>(nodes.size())) {
         throw visio::Error("Page \"" + m_page.name() + "\" has no shape " + std::to_string(index) + " (it has "
                            + std::to_string(nodes.size()) + ")");
@@ -383,17 +383,21 @@ void PageImpl::paste(int flags)
     if (!clip) {
         throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
     }
+    m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
     m_document.markModified();
 }
 
-std::vector<pugi::xml_node> PageImpl::shapeNodes() const
+const std::vector<pugi::xml_node>& PageImpl::shapeNodes() const
 {
-    std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node shape : m_document.drawing().pageContents(m_element).child("Shapes").children("Shape")) {
-        nodes.push_back(shape);
+    if (!m_hasShapeNodes) {
+        m_shapeNodes.clear();
+        for (pugi::xml_node shape : m_document.drawing().pageContents(m_element).child("Shapes").children("Shape")) {
+            m_shapeNodes.push_back(shape);
+        }
+        m_hasShapeNodes = true;
     }
-    return nodes;
+    return m_shapeNodes;
 }
 
 std::vector<pugi::xml_node> PageImpl::layerRows() const

@@ -110,7 +110,7 @@ public:
 
     DocumentImpl& document() const { return m_document; }
     pugi::xml_node element() const { return m_element; }
-    std::vector<pugi::xml_node> shapeNodes() const;
+    const std::vector<pugi::xml_node>& shapeNodes() const;
     std::vector<pugi::xml_node> layerRows() const;
     ShapeImpl& shapeFor(pugi::xml_node node);
     LayerImpl& layerFor(pugi::xml_node row);
@@ -122,6 +122,9 @@ private:
     LayersImpl m_layers{*this};
     std::unique_ptr<ShapeImpl> m_pageSheet;
     std::map<const void*, std::unique_ptr<ShapeImpl>> m_shapeHandles;
+    // The top-level shapes, read once: the join asks for each by index. Only paste() changes them.
+    mutable std::vector<pugi::xml_node> m_shapeNodes;
+    mutable bool m_hasShapeNodes = false;
     std::map<std::string, std::unique_ptr<LayerImpl>> m_layerHandles;
 };
 

@@ -155,7 +155,6 @@ private:
     std::map<std::string, std::string> m_styles;
     std::set<std::string> m_stylesInProgress;
     std::map<std::string, std::string> m_masters;
-    std::map<std::string, std::string> m_targetMasterKeys; // target master ID -> content key
 };
 
 void Importer::importFonts()
@@ -233,15 +232,19 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
 
     pugi::xml_node target = documentChild(m_drawing.document(), "StyleSheets");
     std::set<std::string> names;
+    const std::string_view incomingName = copy.attribute("NameU").value();
     for (pugi::xml_node style : target.children("StyleSheet")) {
+        names.insert(style.attribute("NameU").value());
+        names.insert(style.attribute("Name").value());
+        if (incomingName != style.attribute("NameU").value()) {
+            continue; // the key holds the name: only a style of the same name can be equal
+        }
         pugi::xml_document candidate;
         pugi::xml_node compared = candidate.append_copy(style);
         compared.remove_attribute("ID");
         if (xml::serialiseNode(compared) == key) {
             return m_styles[sourceId] = style.attribute("ID").value();
         }
-        names.insert(style.attribute("NameU").value());
-        names.insert(style.attribute("Name").value());
     }
     const std::string id = std::to_string(nextId(target));
     pugi::xml_node added = target.append_copy(copy);
@@ -319,10 +322,18 @@ std::string Importer::masterId(const std::string& sourceId)
     pugi::xml_node list = m_drawing.mastersList(true);
     std::set<std::string> names;
     std::set<std::string> uniqueIds;
+    std::map<std::string, std::string>& keys = m_drawing.masterKeys();
+    const std::string_view incomingName = incoming.attribute("NameU").value();
     for (pugi::xml_node master : list.children("Master")) {
+        names.insert(master.attribute("NameU").value());
+        names.insert(master.attribute("Name").value());
+        uniqueIds.insert(master.attribute("UniqueID").value());
+        if (incomingName != master.attribute("NameU").value()) {
+            continue; // the key holds the name: only a master of the same name can be equal
+        }
         const std::string id = master.attribute("ID").value();
-        auto cached = m_targetMasterKeys.find(id);
-        if (cached == m_targetMasterKeys.end()) {
+        auto cached = keys.find(id);
+        if (cached == keys.end()) {
             const std::string existingPart = m_drawing.masterPart(master);
             std::vector<std::pair<std::string, std::string>> existingMedia;
             for (const Relationship& relationship : m_package.relationships(existingPart)) {
@@ -330,16 +341,11 @@ std::string Importer::masterId(const std::string& sourceId)
                     existingMedia.emplace_back(relationship.id, m_package.bytes(relationship.target));
                 }
             }
-            cached = m_targetMasterKeys
-                         .emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia))
-                         .first;
+            cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
         }
         if (cached->second == key) {
             return m_masters[sourceId] = id;
         }
-        names.insert(master.attribute("NameU").value());
-        names.insert(master.attribute("Name").value());
-        uniqueIds.insert(master.attribute("UniqueID").value());
     }
 
     const std::string id = std::to_string(std::max(nextId(list), 1ll));
@@ -372,7 +378,7 @@ std::string Importer::masterId(const std::string& sourceId)
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
-    m_targetMasterKeys[id] = masterKey(incoming, partText, media);
+    keys[id] = masterKey(incoming, partText, media);
     return m_masters[sourceId] = id;
 }
 

@@ -80,7 +80,8 @@ TEST(Unreadable, FormatsSayWhatToDo)
     }
 }
 
-// Damaged packages fail when opened, naming the part and what is wrong; none crashes or hangs.
+// Damaged packages fail when opened, naming the part and what is wrong; none crashes or hangs, and
+// hostile markup that is well-formed opens without harm.
 TEST(Damaged, PackagesNameThePartAndTheFault)
 {
     const std::string pages = "visio/pages/pages.xml";
@@ -133,6 +134,15 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
          "names relationship \"rId9\", which is not a page"},
         {"no root element", [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
          "/visio/document.xml is not well-formed XML"},
+        {"entity expansion", // entities are never expanded, so a "billion laughs" costs nothing
+         [&](Parts& p) {
+             std::string& document = p["visio/document.xml"];
+             document.insert(document.find("<VisioDocument"),
+                             "<!DOCTYPE VisioDocument [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;'>"
+                             "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]>");
+             document.insert(document.find("</VisioDocument>"), "<DocumentSheet>&c;&c;&c;&c;</DocumentSheet>");
+         },
+         "(opened)"},
     };
     TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -143,7 +153,9 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
         ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
         const std::string message = openError(path);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+        if (c.expected != "(opened)") {
+            EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+        }
     }
 }
 
