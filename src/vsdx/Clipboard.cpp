@@ -87,12 +87,12 @@ pugi::xml_node styleCell(Drawing& drawing, pugi::xml_node sheet, const char* nam
 
 } // namespace
 
-std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing,
-                                            pugi::xml_node page,
-                                            const std::vector<pugi::xml_node>& shapes)
+std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, const std::vector<pugi::xml_node>& shapes)
 {
     auto clip = std::make_shared<Clipboard>();
     clip->sourceFile = drawing.fileName();
+    clip->sourcePage = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
+    clip->sourcePageLocal = pageName(page);
     Package& package = drawing.package();
     const std::string pagePart = drawing.pagePart(page);
 

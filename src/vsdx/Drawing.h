@@ -2,6 +2,7 @@
 
 #include "vsdx/Package.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,9 +53,11 @@ public:
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
     pugi::xml_node pageNamed(std::string_view name);
-    // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses in
-    // the document that named its old universal name. Throws visio::Error when another page has name.
-    void renamePage(pugi::xml_node page, std::string_view name);
+    // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
+    // that named its old name, in the document and in every page for which keepsReferences (when
+    // given) is false. Throws visio::Error when another page has name.
+    void renamePage(pugi::xml_node page, std::string_view name,
+                    const std::function<bool(pugi::xml_node)>& keepsReferences = {});
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
 

@@ -3,6 +3,7 @@
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Engine.h"
+#include "vsdx/PageReferences.h"
 #include "vsdx/Xml.h"
 
 #include <charconv>
@@ -280,7 +281,8 @@ void PageImpl::setName(std::string_view name)
     if (name.empty()) {
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
-    m_document.drawing().renamePage(m_element, name);
+    // Pasted pages keep naming pages as their source did until they are resolved at save.
+    m_document.drawing().renamePage(m_element, name, [this](pugi::xml_node page) { return m_document.isPasted(page); });
     m_document.markModified();
 }
 
@@ -383,8 +385,12 @@ void PageImpl::paste(int flags)
     if (!clip) {
         throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
     }
+    const bool wasEmpty = shapeNodes().empty();
     m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
+    if (wasEmpty) {
+        m_document.notePaste(m_element, *clip);
+    }
     m_document.markModified();
 }
 
@@ -481,7 +487,9 @@ void WindowImpl::copy(int flags)
             }
         }
     }
-    processClipboard() = copyShapes(m_document.drawing(), shown.element(), nodes);
+    std::shared_ptr<Clipboard> clip = copyShapes(m_document.drawing(), shown.element(), nodes);
+    clip->sourceDocument = m_document.serial();
+    processClipboard() = std::move(clip);
 }
 
 int WindowImpl::itemStatus(int index) const
@@ -500,18 +508,62 @@ DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing
     , m_drawing(std::move(drawing))
     , m_path(std::move(path))
 {
+    // Only told apart within the process, which is all the clipboard spans.
+    static unsigned long long documentsOpened = 0;
+    m_serial = ++documentsOpened;
 }
 
 DocumentImpl::~DocumentImpl() = default;
 
+void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
+{
+    m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal});
+}
+
+bool DocumentImpl::isPasted(pugi::xml_node page) const
+{
+    return m_origins.count(page.internal_object()) > 0;
+}
+
+void DocumentImpl::resolvePastedReferences()
+{
+    if (m_origins.empty()) {
+        return;
+    }
+    std::map<unsigned long long, PageRenames> renames;
+    for (pugi::xml_node page : m_drawing->pages()) {
+        const auto origin = m_origins.find(page.internal_object());
+        if (origin == m_origins.end()) {
+            continue;
+        }
+        for (const std::string& sourceName : {origin->second.sourcePage, origin->second.sourcePageLocal}) {
+            if (sourceName != pageName(page)) {
+                renames[origin->second.sourceDocument][sourceName] = pageName(page);
+            }
+        }
+    }
+    for (pugi::xml_node page : m_drawing->pages()) {
+        const auto origin = m_origins.find(page.internal_object());
+        if (origin != m_origins.end()) {
+            const PageRenames& names = renames[origin->second.sourceDocument];
+            renamePageReferences(page.child("PageSheet"), names);
+            renamePageReferences(m_drawing->pageContents(page), names);
+        }
+    }
+    // From here on the pages name pages as this document does.
+    m_origins.clear();
+}
+
 void DocumentImpl::save()
 {
+    resolvePastedReferences();
     m_drawing->saveAs(m_path);
     m_modified = false;
 }
 
 void DocumentImpl::saveAs(std::string_view path)
 {
+    resolvePastedReferences();
     m_drawing->saveAs(std::string(path));
     m_path = path;
     m_modified = false;

@@ -14,6 +14,7 @@ namespace vsdx {
 
 class Drawing;
 class DocumentImpl;
+struct Clipboard;
 class PageImpl;
 
 // Finds the sheet or row element a cell lives in, creating it when create is set and it is missing
@@ -172,12 +173,31 @@ public:
     PageImpl& pageFor(pugi::xml_node element);
     void markModified() { m_modified = true; }
     bool isModified() const { return m_modified; }
+    // Identifies this open document in what it copies to the clipboard.
+    unsigned long long serial() const { return m_serial; }
+
+    // Records that an empty page received shapes copied from another document's page: their
+    // formulas and hyperlinks name pages as that document did until the pages are resolved.
+    void notePaste(pugi::xml_node page, const Clipboard& clip);
+    bool isPasted(pugi::xml_node page) const;
+    // Renames, in every pasted page, references to the source's page names to the names the copies
+    // of those pages have here; called before each save.
+    void resolvePastedReferences();
 
 private:
+    struct Origin
+    {
+        unsigned long long sourceDocument;
+        std::string sourcePage;
+        std::string sourcePageLocal;
+    };
+
     ApplicationImpl& m_application;
     std::unique_ptr<Drawing> m_drawing;
     std::string m_path;
     bool m_modified = false;
+    unsigned long long m_serial;
+    std::map<const void*, Origin> m_origins;
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
 };

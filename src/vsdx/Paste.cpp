@@ -133,7 +133,7 @@ public:
     {
     }
 
-    void run();
+    std::vector<pugi::xml_node> run();
 
 private:
     void importFonts();
@@ -448,7 +448,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
     }
 }
 
-void Importer::run()
+std::vector<pugi::xml_node> Importer::run()
 {
     pugi::xml_node contents = m_drawing.pageContents(m_page);
     const std::string where = m_drawing.fileName() + ": " + m_pagePart;
@@ -567,13 +567,14 @@ void Importer::run()
             m_package.addRelationship(m_pagePart, format::rel::Master, part);
         }
     }
+    return pasted;
 }
 
 } // namespace
 
-void pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
+std::vector<pugi::xml_node> pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
 {
-    Importer(clip, drawing, page).run();
+    return Importer(clip, drawing, page).run();
 }
 
 } // namespace vsdx

@@ -317,6 +317,41 @@ TEST(CopyPaste, PicturesAndObjectsComeAlong)
     EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
 }
 
+// Copied pages that name each other (Pages[...] formulas, hyperlinks) name the copies after the join
+// renamed them; the pages that were there keep naming their own pages.
+TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
+{
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing("A");
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='B' Name='B'><PageSheet><Cell N='PageWidth' V='8.5'/>"
+                                          "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>");
+    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
+    rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
+                                               "relationships/page' Target='page2.xml'/>");
+    const auto linkTo = [](const std::string& address) {
+        return "<Section N='Hyperlink'><Row N='Row_1'><Cell N='SubAddress' V='" + address + "'/></Row></Section>";
+    };
+    parts["visio/pages/page1.xml"] =
+        pageContents(box(1, 1, "<Cell N='User.W' V='0.85' F='Pages[B]!ThePage!PageWidth*0.1'/>" + linkTo("B/Sheet.1")));
+    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("A")));
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' "
+                                         "ContentType='application/vnd.ms-visio.page+xml'/>");
+    const std::string source = write(folder, "source.vsdx", parts);
+    const std::string target = write(folder, "target.vsdx", parts);
+    ossiline::test::appendDrawing(source, target);
+
+    const Parts joined = ossiline::testreader::readZip(target);
+    EXPECT_NE(joined.at("visio/pages/page1.xml").find("F=\"Pages[B]!ThePage"), std::string::npos);
+    EXPECT_NE(joined.at("visio/pages/page1.xml").find("V=\"B/Sheet.1\""), std::string::npos);
+    const std::string& copyOfA = joined.at("visio/pages/page3.xml");
+    EXPECT_NE(copyOfA.find("F=\"Pages[B+]!ThePage"), std::string::npos) << copyOfA;
+    EXPECT_NE(copyOfA.find("V=\"B+/Sheet.1\""), std::string::npos) << copyOfA;
+    EXPECT_NE(joined.at("visio/pages/page4.xml").find("V=\"A+\""), std::string::npos);
+    expectRendersAs(target, 4);
+}
+
 // Members whose behaviour the join relies on, and their refusals.
 TEST(ObjectModel, ContractsTheJoinReliesOn)
 {
