@@ -282,7 +282,7 @@ void PageImpl::setName(std::string_view name)
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
     // Pasted pages keep naming pages as their source did until they are resolved at save.
-    m_document.drawing().renamePage(m_element, name, [this](pugi::xml_node page) { return m_document.isPasted(page); });
+    m_document.drawing().renamePage(m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
     m_document.markModified();
 }
 
@@ -517,17 +517,20 @@ DocumentImpl::~DocumentImpl() = default;
 
 void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
 {
-    m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal});
+    if (m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
+            .second) {
+        m_unresolved.insert(page.internal_object());
+    }
 }
 
-bool DocumentImpl::isPasted(pugi::xml_node page) const
+bool DocumentImpl::isUnresolved(pugi::xml_node page) const
 {
-    return m_origins.count(page.internal_object()) > 0;
+    return m_unresolved.count(page.internal_object()) > 0;
 }
 
 void DocumentImpl::resolvePastedReferences()
 {
-    if (m_origins.empty()) {
+    if (m_unresolved.empty()) {
         return;
     }
     std::map<unsigned long long, PageRenames> renames;
@@ -542,16 +545,16 @@ void DocumentImpl::resolvePastedReferences()
             }
         }
     }
+    // Pages pasted before an earlier save already name pages as this document does; a page that
+    // names a page of its source not yet copied then keeps the source's name.
     for (pugi::xml_node page : m_drawing->pages()) {
-        const auto origin = m_origins.find(page.internal_object());
-        if (origin != m_origins.end()) {
-            const PageRenames& names = renames[origin->second.sourceDocument];
+        if (isUnresolved(page)) {
+            const PageRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
             renamePageReferences(page.child("PageSheet"), names);
             renamePageReferences(m_drawing->pageContents(page), names);
         }
     }
-    // From here on the pages name pages as this document does.
-    m_origins.clear();
+    m_unresolved.clear();
 }
 
 void DocumentImpl::save()

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,11 +178,11 @@ public:
     unsigned long long serial() const { return m_serial; }
 
     // Records that an empty page received shapes copied from another document's page: their
-    // formulas and hyperlinks name pages as that document did until the pages are resolved.
+    // formulas and hyperlinks name pages as that document did until the page is resolved.
     void notePaste(pugi::xml_node page, const Clipboard& clip);
-    bool isPasted(pugi::xml_node page) const;
-    // Renames, in every pasted page, references to the source's page names to the names the copies
-    // of those pages have here; called before each save.
+    bool isUnresolved(pugi::xml_node page) const;
+    // Renames, in every page pasted since the last save, references to the source's page names to
+    // the names the copies of those pages have here; called before each save.
     void resolvePastedReferences();
 
 private:
@@ -197,7 +198,8 @@ private:
     std::string m_path;
     bool m_modified = false;
     unsigned long long m_serial;
-    std::map<const void*, Origin> m_origins;
+    std::map<const void*, Origin> m_origins; // every page pasted onto while open
+    std::set<const void*> m_unresolved;      // those pasted onto since the last save
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
 };

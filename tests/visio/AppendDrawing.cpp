@@ -51,6 +51,9 @@ void appendDrawing(const std::string& source, const std::string& target)
     visio::Pages& targetPages = targetDocument.pages();
     std::map<std::string, std::string> names;
     for (int pass : {-1, 0}) {
+        if (pass == 0) {
+            targetDocument.save(); // the join saves between its passes
+        }
         for (int k = 1; k <= sourcePages.count(); ++k) {
             visio::Page& page = sourcePages.item(k);
             if (page.background() != pass) {

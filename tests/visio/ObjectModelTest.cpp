@@ -325,18 +325,23 @@ TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
     Parts parts = ossiline::testreader::minimalDrawing("A");
     std::string& pages = parts["visio/pages/pages.xml"];
     pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='B' Name='B'><PageSheet><Cell N='PageWidth' V='8.5'/>"
-                                          "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>");
+                                          "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>"
+                                          "<Page ID='2' NameU='C' Name='C' Background='1'><Rel r:id='rId3'/></Page>");
     std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
     rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
-                                               "relationships/page' Target='page2.xml'/>");
+                                               "relationships/page' Target='page2.xml'/><Relationship Id='rId3' "
+                                               "Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                                               "Target='page3.xml'/>");
+    parts["visio/pages/page3.xml"] = pageContents(box(1, 4));
     const auto linkTo = [](const std::string& address) {
         return "<Section N='Hyperlink'><Row N='Row_1'><Cell N='SubAddress' V='" + address + "'/></Row></Section>";
     };
     parts["visio/pages/page1.xml"] =
         pageContents(box(1, 1, "<Cell N='User.W' V='0.85' F='Pages[B]!ThePage!PageWidth*0.1'/>" + linkTo("B/Sheet.1")));
-    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("A")));
+    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("C")));
     std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' "
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' ContentType='application/"
+                                         "vnd.ms-visio.page+xml'/><Override PartName='/visio/pages/page3.xml' "
                                          "ContentType='application/vnd.ms-visio.page+xml'/>");
     const std::string source = write(folder, "source.vsdx", parts);
     const std::string target = write(folder, "target.vsdx", parts);
@@ -345,11 +350,13 @@ TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
     const Parts joined = ossiline::testreader::readZip(target);
     EXPECT_NE(joined.at("visio/pages/page1.xml").find("F=\"Pages[B]!ThePage"), std::string::npos);
     EXPECT_NE(joined.at("visio/pages/page1.xml").find("V=\"B/Sheet.1\""), std::string::npos);
-    const std::string& copyOfA = joined.at("visio/pages/page3.xml");
+    // Parts by creation: page4 the background copied first, then page5 and page6.
+    const std::string& copyOfA = joined.at("visio/pages/page5.xml");
     EXPECT_NE(copyOfA.find("F=\"Pages[B+]!ThePage"), std::string::npos) << copyOfA;
     EXPECT_NE(copyOfA.find("V=\"B+/Sheet.1\""), std::string::npos) << copyOfA;
-    EXPECT_NE(joined.at("visio/pages/page4.xml").find("V=\"A+\""), std::string::npos);
-    expectRendersAs(target, 4);
+    const std::string& copyOfB = joined.at("visio/pages/page6.xml");
+    EXPECT_NE(copyOfB.find("V=\"C+\""), std::string::npos) << copyOfB;
+    expectRendersAs(target, 6);
 }
 
 // Members whose behaviour the join relies on, and their refusals.
