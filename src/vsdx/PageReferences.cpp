@@ -9,23 +9,24 @@ namespace {
 // "Name" or "'Name'" with the name renamed, keeping the quoting.
 std::string renamedName(std::string_view written, const PageRenames& renames)
 {
-    const bool quoted = written.size() >= 2 && written.front() == '\'' && written.back() == '\'';
+    const bool quoted = written.size() >= 2 && (written.front() == '\'' || written.front() == '"')
+                     && written.back() == written.front();
     const std::string name(quoted ? written.substr(1, written.size() - 2) : written);
     const auto found = renames.find(name);
     if (found == renames.end()) {
         return std::string(written);
     }
-    return quoted ? "'" + found->second + "'" : found->second;
+    return quoted ? written.front() + found->second + written.back() : found->second;
 }
 
-std::string renamedFormula(const std::string& formula, const PageRenames& renames)
+std::string renamedFormula(const std::string& formula, const PageRenames& renames, std::string_view prefix = "Pages[")
 {
-    static constexpr std::string_view prefix = "Pages[";
     std::string result;
     size_t at = 0;
     while (true) {
         const size_t start = formula.find(prefix, at);
-        const size_t end = start == std::string::npos ? start : formula.find(']', start + prefix.size());
+        const char close = prefix.back() == '[' ? ']' : ')';
+        const size_t end = start == std::string::npos ? start : formula.find(close, start + prefix.size());
         if (end == std::string::npos) {
             return result + formula.substr(at);
         }
@@ -82,6 +83,25 @@ void renamePageReferences(pugi::xml_node root, const PageRenames& renames)
     }
     for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F or @N='SubAddress']")) {
         renameInCell(found.node(), renames);
+    }
+}
+
+} // namespace vsdx
+
+namespace vsdx {
+
+void renameMasterReferences(pugi::xml_node root, const PageRenames& renames)
+{
+    if (renames.empty()) {
+        return;
+    }
+    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F]")) {
+        pugi::xml_attribute formula = found.node().attribute("F");
+        const std::string text = formula.value();
+        const std::string renamed = renamedFormula(renamedFormula(text, renames, "Masters["), renames, "USE(");
+        if (renamed != text) {
+            formula.set_value(renamed.c_str());
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "visio/Error.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/PageReferences.h"
 #include "vsdx/Xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -121,6 +123,19 @@ std::string renumberSheetReferences(const std::string& formula, const std::map<s
     }
 }
 
+// Whether a master named existing is the master named incoming, possibly renamed "incoming.N".
+bool isSameOrRenamed(std::string_view existing, std::string_view incoming)
+{
+    if (existing == incoming) {
+        return true;
+    }
+    if (existing.size() <= incoming.size() + 1 || !existing.starts_with(incoming) || existing[incoming.size()] != '.') {
+        return false;
+    }
+    const std::string_view suffix = existing.substr(incoming.size() + 1);
+    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 class Importer
 {
 public:
@@ -155,6 +170,7 @@ private:
     std::map<std::string, std::string> m_styles;
     std::set<std::string> m_stylesInProgress;
     std::map<std::string, std::string> m_masters;
+    PageRenames m_masterRenames; // names and UniqueIDs of masters that arrived renamed
 };
 
 void Importer::importFonts()
@@ -279,9 +295,13 @@ std::string Importer::masterKey(pugi::xml_node element,
                                 const std::string& part,
                                 const std::vector<std::pair<std::string, std::string>>& media)
 {
+    // Names and identity are left out: a master that arrived renamed ("Name.1", fresh UniqueID)
+    // still equals the next copy of the master it came from.
     pugi::xml_document scratch;
     pugi::xml_node copy = scratch.append_copy(element);
-    copy.remove_attribute("ID");
+    for (const char* attribute : {"ID", "NameU", "Name", "UniqueID"}) {
+        copy.remove_attribute(attribute);
+    }
     copy.remove_child("Rel");
     std::string key = xml::serialiseNode(copy) + '\n' + part;
     for (const auto& [id, bytes] : media) {
@@ -328,8 +348,8 @@ std::string Importer::masterId(const std::string& sourceId)
         names.insert(master.attribute("NameU").value());
         names.insert(master.attribute("Name").value());
         uniqueIds.insert(master.attribute("UniqueID").value());
-        if (incomingName != master.attribute("NameU").value()) {
-            continue; // the key holds the name: only a master of the same name can be equal
+        if (!isSameOrRenamed(master.attribute("NameU").value(), incomingName)) {
+            continue; // only a master of the same name, or one that arrived renamed from it, is reused
         }
         const std::string id = master.attribute("ID").value();
         auto cached = keys.find(id);
@@ -344,6 +364,14 @@ std::string Importer::masterId(const std::string& sourceId)
             cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
         }
         if (cached->second == key) {
+            // Formulas of the pasted shapes name the master as the reused one is named.
+            for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
+                const std::string before = incoming.attribute(attribute).value();
+                const std::string after = master.attribute(attribute).value();
+                if (!before.empty() && !after.empty() && before != after) {
+                    m_masterRenames.emplace(before, after);
+                }
+            }
             return m_masters[sourceId] = id;
         }
     }
@@ -360,12 +388,17 @@ std::string Importer::masterId(const std::string& sourceId)
             ++number;
         }
         setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
+        m_masterRenames[universal] = universal + "." + std::to_string(number);
         if (incoming.attribute("Name")) {
             setAttribute(incoming, "Name", local + "." + std::to_string(number));
+            m_masterRenames.emplace(local, local + "." + std::to_string(number));
         }
     }
     if (incoming.attribute("UniqueID") && (renamed || uniqueIds.count(incoming.attribute("UniqueID").value()))) {
-        setAttribute(incoming, "UniqueID", freshGuid());
+        // Two masters of one drawing must not share a UniqueID; USE("{...}") formulas follow.
+        const std::string fresh = freshGuid();
+        m_masterRenames[incoming.attribute("UniqueID").value()] = fresh;
+        setAttribute(incoming, "UniqueID", fresh);
     }
 
     const std::string partName = m_package.uniquePartName(partFolder(m_drawing.mastersPart()), "master", "xml");
@@ -535,6 +568,17 @@ std::vector<pugi::xml_node> Importer::run()
                 }
             }
         });
+    }
+
+    // Masters only formulas name are brought in as well, so their renames are known.
+    for (const auto& master : m_clip.masters) {
+        masterId(master->id);
+    }
+    for (pugi::xml_node shape : pasted) {
+        renameMasterReferences(shape, m_masterRenames);
+    }
+    if (pageWasEmpty) {
+        renameMasterReferences(m_page.child("PageSheet"), m_masterRenames);
     }
 
     if (pugi::xml_node copiedConnects = m_clip.connects.child("Connects"); copiedConnects.child("Connect")) {

@@ -218,6 +218,9 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     std::string& masterPart = variant["visio/masters/master2.xml"];
     ASSERT_FALSE(masterPart.empty());
     masterPart.insert(masterPart.find("<Cell N='PinX'"), "<Cell N='LineWeight' V='0.05'/><Cell N='LineColor' V='#ff0000'/>");
+    std::string& firstPage = variant["visio/pages/page1.xml"];
+    firstPage.insert(firstPage.find('>', firstPage.find("<Shape ID='1'")) + 1,
+                     "<Cell N='Comment' V='' F='Masters[Switch]!Width'/>");
     const std::string changed = write(folder, "changed.vsdx", variant);
     const std::string target = folder.file("joined.vsdx");
     {
@@ -246,9 +249,15 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
         ++seen;
     }
     EXPECT_EQ(static_cast<int>(ids.size()), seen) << "two masters share a UniqueID";
-    const std::regex renamed(R"re(<Master ID="(\d+)" NameU="([^"]+)\.1")re");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(masters, match, renamed)) << masters;
+    EXPECT_NE(masters.find("NameU=\"Switch.1\""), std::string::npos) << masters;
+    int naming = 0;
+    for (const auto& [name, bytes] : ossiline::testreader::readZip(target)) {
+        if (name.starts_with("visio/pages/page")) {
+            naming += count(bytes, "F=\"Masters[Switch.1]!Width\"");
+            EXPECT_EQ(bytes.find("Masters[Switch]"), std::string::npos) << name;
+        }
+    }
+    EXPECT_EQ(naming, 1) << "the changed drawing's formula names the master it now uses";
 
     const ossiline::testreader::Rendering expected = ossiline::testreader::render(changed);
     const ossiline::testreader::Rendering joined = ossiline::testreader::render(target);
