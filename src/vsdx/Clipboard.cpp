@@ -14,11 +14,28 @@ namespace {
 // Page settings a pasted page must show as its source did. Visio keeps many of them only in the
 // document's default style (ID 0), so they are written as local cells of the copied sheet.
 constexpr const char* pageSettingCells[] = {
-    "PageWidth",        "PageHeight",      "PageScale",       "DrawingScale",     "DrawingSizeType",
-    "DrawingScaleType", "DrawingResizeType", "PageLeftMargin", "PageRightMargin", "PageTopMargin",
-    "PageBottomMargin", "ScaleX",          "ScaleY",          "PagesX",           "PagesY",
-    "CenterX",          "CenterY",         "OnPage",          "PrintGrid",        "PrintPageOrientation",
-    "PaperKind",        "PaperSource",
+    "PageWidth",
+    "PageHeight",
+    "PageScale",
+    "DrawingScale",
+    "DrawingSizeType",
+    "DrawingScaleType",
+    "DrawingResizeType",
+    "PageLeftMargin",
+    "PageRightMargin",
+    "PageTopMargin",
+    "PageBottomMargin",
+    "ScaleX",
+    "ScaleY",
+    "PagesX",
+    "PagesY",
+    "CenterX",
+    "CenterY",
+    "OnPage",
+    "PrintGrid",
+    "PrintPageOrientation",
+    "PaperKind",
+    "PaperSource",
 };
 
 std::string extensionOf(const std::string& part)
@@ -176,8 +193,8 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     for (const std::string& id : relationshipIds) {
         const Relationship* relationship = package.relationship(pagePart, id);
         if (!relationship) {
-            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart + ": a shape names relationship \""
-                               + id + "\", which does not exist");
+            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart
+                               + ": a shape names relationship \"" + id + "\", which does not exist");
         }
         if (!relationship->isExternal) {
             clip->media.push_back(captureMedia(package, *relationship));

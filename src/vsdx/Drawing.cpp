@@ -17,9 +17,8 @@ namespace {
 std::string lowerExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-        return std::tolower(c);
-    });
+    std::transform(
+        extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     return extension;
 }
 
@@ -31,9 +30,12 @@ struct SaveType
 };
 
 constexpr SaveType saveTypes[] = {
-    {".vsdx", format::type::Drawing, false},  {".vsdm", format::type::DrawingMacro, true},
-    {".vstx", format::type::Template, false}, {".vstm", format::type::TemplateMacro, true},
-    {".vssx", format::type::Stencil, false},  {".vssm", format::type::StencilMacro, true},
+    {".vsdx", format::type::Drawing, false},
+    {".vsdm", format::type::DrawingMacro, true},
+    {".vstx", format::type::Template, false},
+    {".vstm", format::type::TemplateMacro, true},
+    {".vssx", format::type::Stencil, false},
+    {".vssm", format::type::StencilMacro, true},
 };
 
 } // namespace
@@ -107,7 +109,8 @@ void Drawing::checkStructure()
             }
             // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
             // Visio and libvisio read them; a paste renumbers what collides.
-            xml::forEachShape(pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+            xml::forEachShape(
+                pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
         }
     }
     ids.clear();
@@ -213,8 +216,9 @@ std::string Drawing::masterPart(pugi::xml_node master) const
     const std::string id = master.child("Rel").attribute("r:id").value();
     const Relationship* relationship = m_package->relationship(m_mastersPart, id);
     if (!relationship || relationship->type != format::rel::Master) {
-        damaged(m_mastersPart, "master \"" + std::string(master.attribute("NameU").value()) + "\" names relationship \""
-                                   + id + "\", which is not a master");
+        damaged(m_mastersPart,
+                "master \"" + std::string(master.attribute("NameU").value()) + "\" names relationship \"" + id
+                    + "\", which is not a master");
     }
     return relationship->target;
 }
@@ -311,8 +315,8 @@ pugi::xml_node Drawing::addPage()
     }
     // A new page starts with the size and scale of the first page, as a new Visio page does.
     if (pugi::xml_node first = list.child("Page"); first && first != page) {
-        for (const char* name : {"PageWidth", "PageHeight", "PageScale", "DrawingScale", "DrawingSizeType",
-                                 "DrawingScaleType"}) {
+        for (const char* name :
+             {"PageWidth", "PageHeight", "PageScale", "DrawingScale", "DrawingSizeType", "DrawingScaleType"}) {
             if (pugi::xml_node cell = xml::cell(first.child("PageSheet"), name)) {
                 sheet.append_copy(cell);
             }
@@ -385,16 +389,17 @@ void Drawing::refreshAppProperties()
     std::vector<std::string> masterNames;
     for (pugi::xml_node master : mastersList(false).children("Master")) {
         masterNames.push_back(master.attribute("Name") ? master.attribute("Name").value()
-                                                        : master.attribute("NameU").value());
+                                                       : master.attribute("NameU").value());
     }
     properties.remove_child("HeadingPairs");
     properties.remove_child("TitlesOfParts");
     if (!properties.attribute("xmlns:vt")) {
-        properties.append_attribute("xmlns:vt") = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+        properties.append_attribute("xmlns:vt") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
     }
     pugi::xml_node anchor = properties.child("Company") ? properties.child("Company") : pugi::xml_node();
-    pugi::xml_node heading = anchor ? properties.insert_child_before("HeadingPairs", anchor)
-                                    : properties.append_child("HeadingPairs");
+    pugi::xml_node heading =
+        anchor ? properties.insert_child_before("HeadingPairs", anchor) : properties.append_child("HeadingPairs");
     pugi::xml_node titles = properties.insert_child_after("TitlesOfParts", heading);
     pugi::xml_node pairs = heading.append_child("vt:vector");
     int pairCount = 0;
@@ -423,16 +428,16 @@ void Drawing::refreshAppProperties()
 void Drawing::saveAs(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
-    const auto type = std::find_if(std::begin(saveTypes), std::end(saveTypes), [&](const SaveType& t) {
-        return t.extension == extension;
-    });
+    const auto type = std::find_if(
+        std::begin(saveTypes), std::end(saveTypes), [&](const SaveType& t) { return t.extension == extension; });
     if (type == std::end(saveTypes)) {
         if (extension == ".vsd" || extension == ".vss" || extension == ".vst") {
             throw visio::Error("Cannot save " + path + ": " + extension
                                + " is Visio's binary format, which only Visio writes; save it as .vsdx");
         }
-        throw visio::Error("Cannot save " + path + ": the engine writes .vsdx, .vsdm, .vstx, .vstm, .vssx and .vssm "
-                           "files; give the file one of those extensions");
+        throw visio::Error("Cannot save " + path
+                           + ": the engine writes .vsdx, .vsdm, .vstx, .vstm, .vssx and .vssm "
+                             "files; give the file one of those extensions");
     }
     if (!type->keepsMacros) {
         // A drawing without macros must not carry a macro project: the project, what it relates to

@@ -56,7 +56,8 @@ public:
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
     // that named its old name, in the document and in every page for which keepsReferences (when
     // given) is false. Throws visio::Error when another page has name.
-    void renamePage(pugi::xml_node page, std::string_view name,
+    void renamePage(pugi::xml_node page,
+                    std::string_view name,
                     const std::function<bool(pugi::xml_node)>& keepsReferences = {});
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();

@@ -23,10 +23,8 @@ inline constexpr std::string_view Pages = "http://schemas.microsoft.com/visio/20
 inline constexpr std::string_view Page = "http://schemas.microsoft.com/visio/2010/relationships/page";
 inline constexpr std::string_view Masters = "http://schemas.microsoft.com/visio/2010/relationships/masters";
 inline constexpr std::string_view Master = "http://schemas.microsoft.com/visio/2010/relationships/master";
-inline constexpr std::string_view Theme =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
-inline constexpr std::string_view Image =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr std::string_view Theme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+inline constexpr std::string_view Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr std::string_view OleObject =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject";
 inline constexpr std::string_view Package =

@@ -23,7 +23,9 @@ struct KnownCell
 };
 
 constexpr KnownCell knownCells[] = {
-    {visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPageOrientation,
+    {visio::visSectionObject,
+     visio::visRowPrintProperties,
+     visio::visPrintPropertiesPageOrientation,
      "PrintPageOrientation"},
     {visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPaperKind, "PaperKind"},
     {visio::visSectionObject, visio::visRowGroup, visio::visGroupSelectMode, "SelectMode"},
@@ -185,8 +187,8 @@ visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
         if (known.section == section && known.row == row && known.cell == cell) {
             auto& handle = m_cells[known.name];
             if (!handle) {
-                handle = std::make_unique<CellImpl>(m_document, [this](bool create) { return node(create); },
-                                                    known.name);
+                handle = std::make_unique<CellImpl>(
+                    m_document, [this](bool create) { return node(create); }, known.name);
             }
             return *handle;
         }
@@ -225,7 +227,8 @@ visio::Cell& LayerImpl::cellsC(int column)
         if (known.column == column) {
             auto& handle = m_cells[known.name];
             if (!handle) {
-                handle = std::make_unique<CellImpl>(m_document, [this](bool) { return row(); }, known.name);
+                handle = std::make_unique<CellImpl>(
+                    m_document, [this](bool) { return row(); }, known.name);
             }
             return *handle;
         }
@@ -282,7 +285,8 @@ void PageImpl::setName(std::string_view name)
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
     // Pasted pages keep naming pages as their source did until they are resolved at save.
-    m_document.drawing().renamePage(m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
+    m_document.drawing().renamePage(
+        m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
     m_document.markModified();
 }
 
@@ -495,8 +499,8 @@ void WindowImpl::copy(int flags)
 int WindowImpl::itemStatus(int index) const
 {
     if (index < 1 || index > count()) {
-        throw visio::Error("The selection has no item " + std::to_string(index) + " (it has "
-                           + std::to_string(count()) + ")");
+        throw visio::Error("The selection has no item " + std::to_string(index) + " (it has " + std::to_string(count())
+                           + ")");
     }
     return 0;
 }
@@ -586,8 +590,8 @@ visio::Page& DocumentImpl::item(int index)
 {
     const auto pages = m_drawing->pages();
     if (index < 1 || index > static_cast<int>(pages.size())) {
-        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has "
-                           + std::to_string(pages.size()) + ")");
+        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(pages.size())
+                           + ")");
     }
     return pageFor(pages[static_cast<size_t>(index - 1)]);
 }
@@ -661,9 +665,8 @@ visio::Document& ApplicationImpl::open(std::string_view path)
 
 void ApplicationImpl::closeDocument(DocumentImpl& document)
 {
-    const auto found = std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& owned) {
-        return owned.get() == &document;
-    });
+    const auto found = std::find_if(
+        m_documents.begin(), m_documents.end(), [&](const auto& owned) { return owned.get() == &document; });
     if (found == m_documents.end()) {
         return;
     }

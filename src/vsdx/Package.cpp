@@ -52,25 +52,42 @@ std::string extensionOf(std::string_view part)
 std::string_view contentTypeForRelationship(std::string_view type)
 {
     using namespace format;
-    if (type == rel::Document) return format::type::Drawing;
-    if (type == rel::Pages) return format::type::Pages;
-    if (type == rel::Page) return format::type::Page;
-    if (type == rel::Masters) return format::type::Masters;
-    if (type == rel::Master) return format::type::Master;
-    if (type == rel::Theme) return format::type::Theme;
-    if (type == rel::OleObject) return format::type::OleObject;
-    if (type == rel::VbaProject) return format::type::VbaProject;
-    if (type == rel::ExtendedProperties) return format::type::ExtendedProperties;
+    if (type == rel::Document)
+        return format::type::Drawing;
+    if (type == rel::Pages)
+        return format::type::Pages;
+    if (type == rel::Page)
+        return format::type::Page;
+    if (type == rel::Masters)
+        return format::type::Masters;
+    if (type == rel::Master)
+        return format::type::Master;
+    if (type == rel::Theme)
+        return format::type::Theme;
+    if (type == rel::OleObject)
+        return format::type::OleObject;
+    if (type == rel::VbaProject)
+        return format::type::VbaProject;
+    if (type == rel::ExtendedProperties)
+        return format::type::ExtendedProperties;
     return {};
 }
 
 std::string_view contentTypeForExtension(std::string_view extension)
 {
-    static const std::pair<std::string_view, std::string_view> known[] = {
-        {"xml", "application/xml"}, {"rels", format::type::Relationships}, {"png", "image/png"},
-        {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"gif", "image/gif"}, {"bmp", "image/bmp"},
-        {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}, {"tif", "image/tiff"}, {"tiff", "image/tiff"},
-        {"svg", "image/svg+xml"}, {"bin", format::type::OleObject}};
+    static const std::pair<std::string_view, std::string_view> known[] = {{"xml", "application/xml"},
+                                                                          {"rels", format::type::Relationships},
+                                                                          {"png", "image/png"},
+                                                                          {"jpg", "image/jpeg"},
+                                                                          {"jpeg", "image/jpeg"},
+                                                                          {"gif", "image/gif"},
+                                                                          {"bmp", "image/bmp"},
+                                                                          {"emf", "image/x-emf"},
+                                                                          {"wmf", "image/x-wmf"},
+                                                                          {"tif", "image/tiff"},
+                                                                          {"tiff", "image/tiff"},
+                                                                          {"svg", "image/svg+xml"},
+                                                                          {"bin", format::type::OleObject}};
     for (const auto& [ext, type] : known) {
         if (ext == extension) {
             return type;
@@ -222,7 +239,8 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (total > limits.maxPackageSize) {
             damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(
+            zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
         if (!file) {
             damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive.get()));
         }
@@ -312,7 +330,8 @@ void Package::readRelationships(const std::string& source, const std::string& by
         relationship.isExternal = std::string_view(node.attribute("TargetMode").value()) == "External";
         const std::string target = node.attribute("Target").value();
         if (relationship.id.empty() || !ids.insert(relationship.id).second) {
-            damaged(relationshipsPartName(source), "relationship id \"" + relationship.id + "\" is empty or used twice");
+            damaged(relationshipsPartName(source),
+                    "relationship id \"" + relationship.id + "\" is empty or used twice");
         }
         if (relationship.isExternal) {
             relationship.target = target;
@@ -332,8 +351,8 @@ void Package::checkRelationshipTargets()
     // The drawing's own structure must be complete. Other parts that a relationship names but the
     // package lacks (a missing thumbnail or core properties, seen in files other tools wrote) are
     // forgotten, so a save never writes a relationship to nothing.
-    static constexpr std::string_view structural[] = {format::rel::Document, format::rel::Pages, format::rel::Page,
-                                                      format::rel::Masters, format::rel::Master};
+    static constexpr std::string_view structural[] = {
+        format::rel::Document, format::rel::Pages, format::rel::Page, format::rel::Masters, format::rel::Master};
     for (auto& [source, list] : m_relationships) {
         if (!source.empty() && !contains(source)) {
             continue; // relationships of a part that is not there describe nothing; they are dropped on save
@@ -464,10 +483,8 @@ const Relationship* Package::relationshipOfType(std::string_view source, std::st
     return nullptr;
 }
 
-std::string Package::addRelationship(std::string_view source,
-                                     std::string_view type,
-                                     std::string_view target,
-                                     std::string_view id)
+std::string
+Package::addRelationship(std::string_view source, std::string_view type, std::string_view target, std::string_view id)
 {
     auto& list = m_relationships[std::string(source)];
     const auto used = [&](const std::string& candidate) {

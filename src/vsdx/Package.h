@@ -73,8 +73,8 @@ public:
     // The first relationship of that type, or nullptr.
     const Relationship* relationshipOfType(std::string_view source, std::string_view type) const;
     // Adds a relationship and returns its id: id when given and free, otherwise a fresh one.
-    std::string addRelationship(std::string_view source, std::string_view type, std::string_view target,
-                                std::string_view id = {});
+    std::string
+    addRelationship(std::string_view source, std::string_view type, std::string_view target, std::string_view id = {});
     // Removes the relationship with that id, if present.
     void removeRelationship(std::string_view source, std::string_view id);
 

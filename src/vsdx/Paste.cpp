@@ -19,8 +19,14 @@ namespace {
 constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
 
 // Schema order of VisioDocument's children; a missing one is created in its place.
-constexpr const char* documentChildOrder[] = {"DocumentSettings", "Colors",    "FaceNames",   "StyleSheets",
-                                              "DocumentSheet",    "EventList", "HeaderFooter", "PublishSettings"};
+constexpr const char* documentChildOrder[] = {"DocumentSettings",
+                                              "Colors",
+                                              "FaceNames",
+                                              "StyleSheets",
+                                              "DocumentSheet",
+                                              "EventList",
+                                              "HeaderFooter",
+                                              "PublishSettings"};
 
 template <typename Visit>
 void forEachElement(pugi::xml_node root, Visit visit)
@@ -133,7 +139,8 @@ bool isSameOrRenamed(std::string_view existing, std::string_view incoming)
         return false;
     }
     const std::string_view suffix = existing.substr(incoming.size() + 1);
-    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(
+        suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 class Importer
@@ -157,7 +164,8 @@ private:
     std::string styleId(const std::string& sourceId, int depth);
     void remapStyles(pugi::xml_node root);
     std::string masterId(const std::string& sourceId);
-    std::string masterKey(pugi::xml_node element, const std::string& part,
+    std::string masterKey(pugi::xml_node element,
+                          const std::string& part,
                           const std::vector<std::pair<std::string, std::string>>& media);
     std::string addMediaPart(const ClipboardMedia& media);
     void importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex);
@@ -384,7 +392,8 @@ std::string Importer::masterId(const std::string& sourceId)
     if (renamed) {
         // Visio's convention for a different master of a name already taken: "Name.N".
         int number = 1;
-        while (names.count(universal + "." + std::to_string(number)) || names.count(local + "." + std::to_string(number))) {
+        while (names.count(universal + "." + std::to_string(number))
+               || names.count(local + "." + std::to_string(number))) {
             ++number;
         }
         setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
@@ -407,7 +416,8 @@ std::string Importer::masterId(const std::string& sourceId)
         const std::string mediaPart = addMediaPart(item);
         m_package.addRelationship(partName, item.relationshipType, mediaPart, item.relationshipId);
     }
-    const std::string relationshipId = m_package.addRelationship(m_drawing.mastersPart(), format::rel::Master, partName);
+    const std::string relationshipId =
+        m_package.addRelationship(m_drawing.mastersPart(), format::rel::Master, partName);
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
@@ -490,7 +500,8 @@ std::vector<pugi::xml_node> Importer::run()
         shapes = contents.prepend_child("Shapes");
     }
     std::set<long long> takenIds;
-    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
+    xml::forEachShape(
+        shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
     const bool pageWasEmpty = takenIds.empty();
 
     importFonts();
@@ -510,7 +521,8 @@ std::vector<pugi::xml_node> Importer::run()
     long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); }, where);
+        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
+        where);
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
         [&](pugi::xml_node shape) {
@@ -561,7 +573,8 @@ std::vector<pugi::xml_node> Importer::run()
                         const size_t end = std::min(members.find(';', start), members.size());
                         const std::string index = members.substr(start, end - start);
                         const auto mapped = layerIndex.find(index);
-                        rewritten += (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
+                        rewritten +=
+                            (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
                         start = end + 1;
                     }
                     setAttribute(node, "V", rewritten);

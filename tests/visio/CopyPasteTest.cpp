@@ -1,9 +1,9 @@
 #include "visio/Visio.h"
 #include "vsdx/Engine.h"
 
+#include "AppendDrawing.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
-#include "AppendDrawing.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ std::vector<std::string> corpusDrawings()
     }
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string extension = entry.path().extension().string();
-        if ((extension == ".vsdx" || extension == ".vsdm") && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
+        if ((extension == ".vsdx" || extension == ".vsdm")
+            && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
             names.push_back(entry.path().filename().string());
         }
     }

@@ -175,7 +175,8 @@ TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
     TemporaryFolder folder;
     auto parts = ossiline::testreader::minimalDrawing("Target");
     parts["visio/pages/page1.xml"] =
-        "<?xml version='1.0' encoding='utf-8' ?><PageContents xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
+        "<?xml version='1.0' encoding='utf-8' ?><PageContents "
+        "xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
         "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' xml:space='preserve'><Shapes>"
         "<Shape ID='1' Type='Shape'><Cell N='PinX' V='1'/><Cell N='PinY' V='1'/><Cell N='Width' V='1' "
         "F='Pages[Target]!ThePage!PageWidth*0.1'/><Cell N='Height' V='1'/><Section N='Hyperlink'><Row N='Row_1'>"

@@ -53,24 +53,27 @@ std::map<std::string, std::string> minimalDrawing(const std::string& pageName)
          "<Override PartName='/visio/pages/page1.xml' ContentType='application/vnd.ms-visio.page+xml'/>"
          "</Types>"},
         {"_rels/.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/document' "
-                "Target='visio/document.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/document' "
+               "Target='visio/document.xml'/></Relationships>"},
         {"visio/document.xml",
          "<?xml version='1.0' encoding='utf-8' ?><VisioDocument " + visio
              + " xml:space='preserve'><StyleSheets><StyleSheet ID='0' NameU='No Style' Name='No Style'>"
                "<Cell N='PageLeftMargin' V='0.25'/><Cell N='PrintPageOrientation' V='1'/>"
                "<Cell N='PaperKind' V='1'/></StyleSheet></StyleSheets></VisioDocument>"},
         {"visio/_rels/document.xml.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/pages' "
-                "Target='pages/pages.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/pages' "
+               "Target='pages/pages.xml'/></Relationships>"},
         {"visio/pages/pages.xml",
          "<?xml version='1.0' encoding='utf-8' ?><Pages " + visio + " xml:space='preserve'><Page ID='0' NameU='"
              + pageName + "' Name='" + pageName
              + "'><PageSheet LineStyle='0' FillStyle='0' TextStyle='0'><Cell N='PageWidth' V='8.5'/>"
                "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId1'/></Page></Pages>"},
         {"visio/pages/_rels/pages.xml.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
-                "Target='page1.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+               "Target='page1.xml'/></Relationships>"},
         {"visio/pages/page1.xml",
          "<?xml version='1.0' encoding='utf-8' ?><PageContents " + visio + " xml:space='preserve'/>"},
     };
