@@ -56,52 +56,6 @@ ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
     return media;
 }
 
-// Every element at or under root, without recursion.
-template <typename Visit>
-void forEachElement(pugi::xml_node root, Visit visit)
-{
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
-        }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
-        }
-    }
-}
-
-// The style cell a sheet inherits, following its style chains with cycles cut.
-pugi::xml_node styleCell(Drawing& drawing, pugi::xml_node sheet, const char* name)
-{
-    std::vector<std::string> pending;
-    std::set<std::string> seen;
-    const auto queueParents = [&](pugi::xml_node node) {
-        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
-            if (pugi::xml_attribute id = node.attribute(attribute)) {
-                pending.push_back(id.value());
-            }
-        }
-    };
-    queueParents(sheet);
-    for (size_t index = 0; index < pending.size(); ++index) {
-        if (!seen.insert(pending[index]).second) {
-            continue;
-        }
-        pugi::xml_node style = drawing.style(pending[index]);
-        if (pugi::xml_node found = xml::cell(style, name)) {
-            return found;
-        }
-        if (style) {
-            queueParents(style);
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, const std::vector<pugi::xml_node>& shapes)
@@ -132,7 +86,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         drawing.fileName() + ": " + pagePart);
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
     std::set<std::string> namedMasters;
-    forEachElement(copied, [&](pugi::xml_node node) {
+    xml::forEachElement(copied, [&](pugi::xml_node node) {
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
@@ -173,7 +127,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         if (!sheet || xml::cell(sheet, name)) {
             continue;
         }
-        if (pugi::xml_node inherited = styleCell(drawing, page.child("PageSheet"), name)) {
+        if (pugi::xml_node inherited = drawing.styleCell(page.child("PageSheet"), name)) {
             pugi::xml_node local = xml::ensureCell(sheet, name);
             for (const char* attribute : {"V", "U"}) {
                 if (pugi::xml_attribute value = inherited.attribute(attribute)) {

@@ -146,16 +146,33 @@ pugi::xml_node Drawing::document()
     return m_package->xml(m_documentPart).document_element();
 }
 
+pugi::xml_node Drawing::createVisioPart(const std::string& part, std::string_view contentType, const char* rootName)
+{
+    pugi::xml_document& doc = m_package->setXml(part, contentType);
+    pugi::xml_node root = doc.append_child(rootName);
+    root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
+    root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
+    root.append_attribute("xml:space") = "preserve";
+    return root;
+}
+
+std::string Drawing::createListPart(const char* folder,
+                                    std::string_view contentType,
+                                    const char* rootName,
+                                    std::string_view relationshipType)
+{
+    const std::string wanted = partFolder(m_documentPart) + "/" + folder + "/" + folder + ".xml";
+    const std::string part =
+        m_package->contains(wanted) ? m_package->uniquePartName(partFolder(wanted), folder, "xml") : wanted;
+    createVisioPart(part, contentType, rootName);
+    m_package->addRelationship(m_documentPart, relationshipType, part);
+    return part;
+}
+
 pugi::xml_node Drawing::pagesList()
 {
     if (m_pagesPart.empty()) {
-        m_pagesPart = m_package->uniquePartName(partFolder(m_documentPart) + "/pages", "pages", "xml");
-        pugi::xml_document& doc = m_package->setXml(m_pagesPart, format::type::Pages);
-        pugi::xml_node root = doc.append_child("Pages");
-        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-        root.append_attribute("xml:space") = "preserve";
-        m_package->addRelationship(m_documentPart, format::rel::Pages, m_pagesPart);
+        m_pagesPart = createListPart("pages", format::type::Pages, "Pages", format::rel::Pages);
     }
     return m_package->xml(m_pagesPart).document_element();
 }
@@ -166,13 +183,7 @@ pugi::xml_node Drawing::mastersList(bool create)
         if (!create) {
             return {};
         }
-        m_mastersPart = m_package->uniquePartName(partFolder(m_documentPart) + "/masters", "masters", "xml");
-        pugi::xml_document& doc = m_package->setXml(m_mastersPart, format::type::Masters);
-        pugi::xml_node root = doc.append_child("Masters");
-        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-        root.append_attribute("xml:space") = "preserve";
-        m_package->addRelationship(m_documentPart, format::rel::Masters, m_mastersPart);
+        m_mastersPart = createListPart("masters", format::type::Masters, "Masters", format::rel::Masters);
     }
     return m_package->xml(m_mastersPart).document_element();
 }
@@ -243,6 +254,33 @@ pugi::xml_node Drawing::style(std::string_view id)
     return {};
 }
 
+pugi::xml_node Drawing::styleCell(pugi::xml_node sheet, std::string_view name)
+{
+    std::vector<std::string> pending;
+    const auto queueParents = [&](pugi::xml_node node) {
+        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+            if (pugi::xml_attribute id = node.attribute(attribute)) {
+                pending.push_back(id.value());
+            }
+        }
+    };
+    queueParents(sheet);
+    std::set<std::string> seen;
+    for (size_t index = 0; index < pending.size(); ++index) {
+        if (!seen.insert(pending[index]).second) {
+            continue;
+        }
+        const pugi::xml_node found = style(pending[index]);
+        if (const pugi::xml_node cell = xml::cell(found, name)) {
+            return cell;
+        }
+        if (found) {
+            queueParents(found);
+        }
+    }
+    return {};
+}
+
 long long Drawing::nextPageId()
 {
     // IDs are unsigned 32-bit numbers in the format; a hostile file may use the largest.
@@ -289,11 +327,7 @@ pugi::xml_node Drawing::addPage()
     const std::string name = "Page-" + std::to_string(number);
 
     const std::string part = m_package->uniquePartName(partFolder(m_pagesPart), "page", "xml");
-    pugi::xml_document& doc = m_package->setXml(part, format::type::Page);
-    pugi::xml_node contents = doc.append_child("PageContents");
-    contents.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-    contents.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-    contents.append_attribute("xml:space") = "preserve";
+    createVisioPart(part, format::type::Page, "PageContents");
     const std::string relationshipId = m_package->addRelationship(m_pagesPart, format::rel::Page, part);
 
     // After the last foreground page, where Visio's Pages.Add puts it.

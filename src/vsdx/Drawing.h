@@ -49,6 +49,10 @@ public:
     // The StyleSheet element with that ID, or an empty node.
     pugi::xml_node style(std::string_view id);
 
+    // The cell named name that a sheet or shape inherits from its line, fill and text styles and
+    // their parents (nearest first, loops cut), or an empty node.
+    pugi::xml_node styleCell(pugi::xml_node sheet, std::string_view name);
+
     // Appends a new empty foreground page named uniquely and returns its Page element.
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
@@ -76,6 +80,13 @@ private:
     void locateParts();
     void checkStructure();
     void refreshAppProperties();
+    // Adds part with an empty root element written as Visio writes its parts; returns the root.
+    pugi::xml_node createVisioPart(const std::string& part, std::string_view contentType, const char* rootName);
+    // Adds the document's pages or masters part ("<folder>/<folder>.xml") with its relationship.
+    std::string createListPart(const char* folder,
+                               std::string_view contentType,
+                               const char* rootName,
+                               std::string_view relationshipType);
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
 
     std::unique_ptr<Package> m_package;

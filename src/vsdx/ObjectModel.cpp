@@ -60,38 +60,6 @@ std::string localValue(pugi::xml_node cell)
     return cell.attribute("V").value();
 }
 
-// The value a sheet inherits for a cell from its styles (following each chain, cycles cut).
-pugi::xml_node inheritedFromStyles(Drawing& drawing, pugi::xml_node sheet, std::string_view name)
-{
-    std::vector<std::string> pending;
-    for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
-        if (pugi::xml_attribute id = sheet.attribute(attribute)) {
-            pending.push_back(id.value());
-        }
-    }
-    std::set<std::string> seen;
-    while (!pending.empty()) {
-        const std::string id = pending.front();
-        pending.erase(pending.begin());
-        if (!seen.insert(id).second) {
-            continue;
-        }
-        pugi::xml_node style = drawing.style(id);
-        if (!style) {
-            continue;
-        }
-        if (pugi::xml_node found = xml::cell(style, name)) {
-            return found;
-        }
-        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
-            if (pugi::xml_attribute parent = style.attribute(attribute)) {
-                pending.push_back(parent.value());
-            }
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 // ---- Cell
@@ -118,7 +86,7 @@ std::string CellImpl::formulaU() const
             }
         }
     }
-    if (pugi::xml_node inherited = inheritedFromStyles(drawing, owner, m_name)) {
+    if (pugi::xml_node inherited = drawing.styleCell(owner, m_name)) {
         return localValue(inherited);
     }
     return "0";

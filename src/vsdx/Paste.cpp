@@ -28,23 +28,6 @@ constexpr const char* documentChildOrder[] = {"DocumentSettings",
                                               "HeaderFooter",
                                               "PublishSettings"};
 
-template <typename Visit>
-void forEachElement(pugi::xml_node root, Visit visit)
-{
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
-        }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
-        }
-    }
-}
-
 pugi::xml_node documentChild(pugi::xml_node document, const char* name)
 {
     if (pugi::xml_node found = document.child(name)) {
@@ -160,6 +143,8 @@ public:
 private:
     void importFonts();
     void importColors();
+    // Adds to the document's list of the same name the entries of source whose key it lacks.
+    void unionEntries(pugi::xml_node source, const char* entry, const char* key);
     void importTheme();
     std::string styleId(const std::string& sourceId, int depth);
     void remapStyles(pugi::xml_node root);
@@ -183,36 +168,29 @@ private:
 
 void Importer::importFonts()
 {
-    pugi::xml_node source = m_clip.faceNames.child("FaceNames");
-    if (!source || !source.child("FaceName")) {
-        return;
-    }
-    pugi::xml_node target = documentChild(m_drawing.document(), "FaceNames");
-    std::set<std::string> names;
-    for (pugi::xml_node face : target.children("FaceName")) {
-        names.insert(face.attribute("NameU").value());
-    }
-    for (pugi::xml_node face : source.children("FaceName")) {
-        if (names.insert(face.attribute("NameU").value()).second) {
-            target.append_copy(face);
-        }
-    }
+    // Fonts are named by the cells that use them, so a union by name is enough.
+    unionEntries(m_clip.faceNames.child("FaceNames"), "FaceName", "NameU");
 }
 
 void Importer::importColors()
 {
-    pugi::xml_node source = m_clip.colors.child("Colors");
-    if (!source || !source.child("ColorEntry")) {
+    // Document colours (index 24 on) that the target lacks; an index it already has keeps its colour.
+    unionEntries(m_clip.colors.child("Colors"), "ColorEntry", "IX");
+}
+
+void Importer::unionEntries(pugi::xml_node source, const char* entry, const char* key)
+{
+    if (!source || !source.child(entry)) {
         return;
     }
-    pugi::xml_node target = documentChild(m_drawing.document(), "Colors");
-    std::set<std::string> indices;
-    for (pugi::xml_node entry : target.children("ColorEntry")) {
-        indices.insert(entry.attribute("IX").value());
+    pugi::xml_node target = documentChild(m_drawing.document(), source.name());
+    std::set<std::string> keys;
+    for (pugi::xml_node existing : target.children(entry)) {
+        keys.insert(existing.attribute(key).value());
     }
-    for (pugi::xml_node entry : source.children("ColorEntry")) {
-        if (indices.insert(entry.attribute("IX").value()).second) {
-            target.append_copy(entry);
+    for (pugi::xml_node incoming : source.children(entry)) {
+        if (keys.insert(incoming.attribute(key).value()).second) {
+            target.append_copy(incoming);
         }
     }
 }
@@ -290,7 +268,7 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
 
 void Importer::remapStyles(pugi::xml_node root)
 {
-    forEachElement(root, [&](pugi::xml_node node) {
+    xml::forEachElement(root, [&](pugi::xml_node node) {
         for (const char* attribute : styleAttributes) {
             if (pugi::xml_attribute id = node.attribute(attribute)) {
                 id.set_value(styleId(id.value(), 0).c_str());
@@ -454,7 +432,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
         m_page.remove_child(target);
         target = replacement;
         remapStyles(target);
-        forEachElement(target, [&](pugi::xml_node node) {
+        xml::forEachElement(target, [&](pugi::xml_node node) {
             if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
                 setAttribute(node, "ID", m_page.attribute("ID").value());
             }
@@ -542,7 +520,7 @@ std::vector<pugi::xml_node> Importer::run()
     }
     for (pugi::xml_node shape : pasted) {
         remapStyles(shape);
-        forEachElement(shape, [&](pugi::xml_node node) {
+        xml::forEachElement(shape, [&](pugi::xml_node node) {
             const std::string_view name = node.name();
             if (name == "Shape") {
                 if (pugi::xml_attribute master = node.attribute("Master")) {

@@ -44,27 +44,47 @@ std::string layers(const std::vector<std::string>& names)
     return "<Section N='Layer'>" + rows + "</Section>";
 }
 
+// Adds page number n (part pageN.xml, ID n-1, relationship rIdN) to a minimal drawing's parts.
+void addPage(Parts& parts, int number, const std::string& attributes, const std::string& shapes)
+{
+    const std::string n = std::to_string(number);
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.insert(pages.find("</Pages>"),
+                 "<Page ID='" + std::to_string(number - 1) + "' " + attributes
+                     + "><PageSheet><Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
+                       "<Rel r:id='rId"
+                     + n + "'/></Page>");
+    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
+    rels.insert(rels.find("</Relationships>"),
+                "<Relationship Id='rId" + n
+                    + "' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                      "Target='page"
+                    + n + ".xml'/>");
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"),
+                 "<Override PartName='/visio/pages/page" + n
+                     + ".xml' ContentType='application/vnd.ms-visio.page+xml'/>");
+    parts["visio/pages/page" + n + ".xml"] = pageContents(shapes);
+}
+
 // A drawing with one foreground page and one background page (ID 1) behind it.
 Parts drawingWithBackground()
 {
     Parts parts = ossiline::testreader::minimalDrawing("Front");
     std::string& pages = parts["visio/pages/pages.xml"];
     pages.replace(pages.find("<Page ID='0'"), 12, "<Page ID='0' BackPage='1'");
-    pages.insert(pages.find("</Pages>"),
-                 "<Page ID='1' NameU='Back' Name='Back' Background='1'><PageSheet>"
-                 "<Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
-                 "<Rel r:id='rId2'/></Page>");
-    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
-    rels.insert(rels.find("</Relationships>"),
-                "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
-                "relationships/page' Target='page2.xml'/>");
     parts["visio/pages/page1.xml"] = pageContents(box(1, 1));
-    parts["visio/pages/page2.xml"] = pageContents(box(1, 5));
-    std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"),
-                 "<Override PartName='/visio/pages/page2.xml' "
-                 "ContentType='application/vnd.ms-visio.page+xml'/>");
+    addPage(parts, 2, "NameU='Back' Name='Back' Background='1'", box(1, 5));
     return parts;
+}
+
+// Saves the drawing at source as target through the engine, as the join makes its output.
+void saveCopy(const std::string& source, const std::string& target)
+{
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    app->documents().open(source).saveAs(target);
+    app->quit();
 }
 
 std::string write(const TemporaryFolder& folder, const std::string& name, const Parts& parts)
@@ -229,12 +249,7 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
                      "<Cell N='Comment' V='' F='Masters[Switch]!Width'/>");
     const std::string changed = write(folder, "changed.vsdx", variant);
     const std::string target = folder.file("joined.vsdx");
-    {
-        vsdx::Engine engine;
-        auto app = engine.createNew();
-        app->documents().open(original).saveAs(target);
-        app->quit();
-    }
+    saveCopy(original, target);
     const std::string mastersBefore = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
     const std::string stylesBefore = ossiline::testreader::readZipEntry(target, "visio/document.xml");
     ossiline::test::appendDrawing(original, target);
@@ -314,12 +329,7 @@ TEST(CopyPaste, PicturesAndObjectsComeAlong)
                  "'application/vnd.openxmlformats-officedocument.oleObject'/>");
     const std::string source = write(folder, "source.vsdx", parts);
     const std::string target = folder.file("target.vsdx");
-    {
-        vsdx::Engine engine;
-        auto app = engine.createNew();
-        app->documents().open(source).saveAs(target);
-        app->quit();
-    }
+    saveCopy(source, target);
     ossiline::test::appendDrawing(source, target);
 
     const Parts joined = ossiline::testreader::readZip(target);
@@ -345,29 +355,13 @@ TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
 {
     TemporaryFolder folder;
     Parts parts = ossiline::testreader::minimalDrawing("A");
-    std::string& pages = parts["visio/pages/pages.xml"];
-    pages.insert(pages.find("</Pages>"),
-                 "<Page ID='1' NameU='B' Name='B'><PageSheet><Cell N='PageWidth' V='8.5'/>"
-                 "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>"
-                 "<Page ID='2' NameU='C' Name='C' Background='1'><Rel r:id='rId3'/></Page>");
-    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
-    rels.insert(rels.find("</Relationships>"),
-                "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
-                "relationships/page' Target='page2.xml'/><Relationship Id='rId3' "
-                "Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
-                "Target='page3.xml'/>");
-    parts["visio/pages/page3.xml"] = pageContents(box(1, 4));
     const auto linkTo = [](const std::string& address) {
         return "<Section N='Hyperlink'><Row N='Row_1'><Cell N='SubAddress' V='" + address + "'/></Row></Section>";
     };
     parts["visio/pages/page1.xml"] =
         pageContents(box(1, 1, "<Cell N='User.W' V='0.85' F='Pages[B]!ThePage!PageWidth*0.1'/>" + linkTo("B/Sheet.1")));
-    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("C")));
-    std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"),
-                 "<Override PartName='/visio/pages/page2.xml' ContentType='application/"
-                 "vnd.ms-visio.page+xml'/><Override PartName='/visio/pages/page3.xml' "
-                 "ContentType='application/vnd.ms-visio.page+xml'/>");
+    addPage(parts, 2, "NameU='B' Name='B'", box(1, 1, linkTo("C")));
+    addPage(parts, 3, "NameU='C' Name='C' Background='1'", box(1, 4));
     const std::string source = write(folder, "source.vsdx", parts);
     const std::string target = write(folder, "target.vsdx", parts);
     ossiline::test::appendDrawing(source, target);

@@ -19,25 +19,6 @@ std::string fileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> corpusPackages()
-{
-    std::vector<std::string> names;
-    const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        return names;
-    }
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string extension = entry.path().extension().string();
-        // recursion-cycle.vsdx is damaged on purpose; Damaged.CorpusRecursionCycleIsRefused covers it.
-        if (extension.size() == 5 && extension.starts_with(".vs")
-            && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class CorpusPackage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -76,13 +57,11 @@ TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPackage, testing::ValuesIn(corpusPackages()), [](const auto& info) {
-    std::string name;
-    for (char c : info.param) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(
+    Corpus,
+    CorpusPackage,
+    testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm", ".vstx", ".vstm", ".vssx", ".vssm"})),
+    [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusPackage);
 
 TEST(Pages, EnumeratesForegroundThenBackgroundWithNames)

@@ -120,6 +120,8 @@ std::string readZipEntry(const std::string& path, const std::string& entry)
 
 } // namespace ossiline::testreader
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -146,6 +148,34 @@ std::string corpusDir()
         }
     }
     return {};
+}
+
+std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> names;
+    const std::string dir = corpusDir();
+    if (dir.empty()) {
+        return names;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string extension = entry.path().extension().string();
+        const std::string name = entry.path().filename().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()
+            && name != "libvisio__recursion-cycle.vsdx") {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string testNameOf(const std::string& fileName)
+{
+    std::string name;
+    for (char c : fileName) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
 }
 
 TemporaryFolder::TemporaryFolder()
