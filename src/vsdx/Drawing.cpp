@@ -347,13 +347,32 @@ pugi::xml_node Drawing::addPage()
     for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
         sheet.append_attribute(attribute) = "0";
     }
-    // A new page starts with the size and scale of the first page, as a new Visio page does.
-    if (pugi::xml_node first = list.child("Page"); first && first != page) {
-        for (const char* name :
-             {"PageWidth", "PageHeight", "PageScale", "DrawingScale", "DrawingSizeType", "DrawingScaleType"}) {
-            if (pugi::xml_node cell = xml::cell(first.child("PageSheet"), name)) {
-                sheet.append_copy(cell);
+    // A new page starts with the size and scale of the first page, as a new Visio page does; without
+    // one, with the document's defaults, else US Letter at 1:1. Readers draw nothing for a page that
+    // has no size.
+    const pugi::xml_node first = list.child("Page") != page ? list.child("Page") : page.next_sibling("Page");
+    static constexpr std::pair<const char*, const char*> sizeCells[] = {{"PageWidth", "8.5"},
+                                                                        {"PageHeight", "11"},
+                                                                        {"PageScale", "1"},
+                                                                        {"DrawingScale", "1"},
+                                                                        {"DrawingSizeType", ""},
+                                                                        {"DrawingScaleType", ""}};
+    for (const auto& [name, fallback] : sizeCells) {
+        pugi::xml_node cell = xml::cell(first.child("PageSheet"), name);
+        if (!cell) {
+            cell = styleCell(sheet, name);
+        }
+        if (cell) {
+            pugi::xml_node copy = sheet.append_child("Cell");
+            for (const char* attribute : {"N", "V", "U"}) {
+                if (cell.attribute(attribute)) {
+                    copy.append_attribute(attribute) = cell.attribute(attribute).value();
+                }
             }
+        } else if (*fallback) {
+            pugi::xml_node copy = sheet.append_child("Cell");
+            copy.append_attribute("N") = name;
+            copy.append_attribute("V") = fallback;
         }
     }
     page.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();

@@ -225,3 +225,42 @@ TEST(SaveAs, FailureLeavesTargetUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// A package without a pages part (a stencil, say) gets one when a page is added, and its type follows
+// the extension it is saved under.
+TEST(Pages, AddingToAPackageWithoutPagesCreatesTheList)
+{
+    TemporaryFolder folder;
+    auto parts = ossiline::testreader::minimalDrawing();
+    for (const std::string name : {"visio/pages/pages.xml",
+                                   "visio/pages/page1.xml",
+                                   "visio/pages/_rels/pages.xml.rels",
+                                   "visio/_rels/document.xml.rels"}) {
+        parts.erase(name);
+    }
+    std::string& types = parts["[Content_Types].xml"];
+    types.replace(types.find("drawing.main"), 12, "stencil.main");
+    const std::string stencil = folder.file("shapes.vssx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(stencil, parts));
+
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(stencil);
+    EXPECT_EQ(document.pages().count(), 0);
+    EXPECT_THROW(app->activeWindow().page(), visio::Error);
+    EXPECT_EQ(document.pages().add().name(), "Page-1");
+    const std::string drawing = folder.file("drawing.vsdx");
+    document.saveAs(drawing);
+    app->quit();
+
+    const auto saved = ossiline::testreader::readZip(drawing);
+    EXPECT_NE(saved.at("[Content_Types].xml").find("application/vnd.ms-visio.drawing.main+xml"), std::string::npos);
+    EXPECT_TRUE(saved.count("visio/pages/pages.xml"));
+    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(drawing);
+    ASSERT_TRUE(rendering.isRead) << rendering.message;
+    EXPECT_EQ(rendering.pages.size(), 1u);
+}
+
+} // namespace
