@@ -478,6 +478,43 @@ void Drawing::refreshAppProperties()
     }
 }
 
+void Drawing::markForRecalculation()
+{
+    static constexpr const char* customNamespace =
+        "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties";
+    static constexpr const char* propertyFormat = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
+    const Relationship* relationship = m_package->relationshipOfType("", format::rel::CustomProperties);
+    std::string part = relationship ? relationship->target : std::string();
+    if (part.empty()) {
+        part = "/docProps/custom.xml";
+        if (m_package->contains(part)) {
+            part = m_package->uniquePartName("/docProps", "custom", "xml");
+        }
+        pugi::xml_document& doc = m_package->setXml(part, format::type::CustomProperties);
+        auto declaration = doc.append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "UTF-8";
+        declaration.append_attribute("standalone") = "yes";
+        pugi::xml_node root = doc.append_child("Properties");
+        root.append_attribute("xmlns") = customNamespace;
+        root.append_attribute("xmlns:vt") = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+        m_package->addRelationship("", format::rel::CustomProperties, part);
+    }
+    pugi::xml_node properties = m_package->xml(part).document_element();
+    long long pid = 1;
+    for (pugi::xml_node property : properties.children("property")) {
+        if (std::string_view(property.attribute("name").value()) == "RecalcDocument") {
+            return;
+        }
+        pid = std::max(pid, property.attribute("pid").as_llong());
+    }
+    pugi::xml_node property = properties.append_child("property");
+    property.append_attribute("fmtid") = propertyFormat;
+    property.append_attribute("pid") = pid + 1;
+    property.append_attribute("name") = "RecalcDocument";
+    property.append_child("vt:bool").text().set("true");
+}
+
 void Drawing::saveAs(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
@@ -524,6 +561,9 @@ void Drawing::saveAs(const std::string& path)
         }
     }
     refreshAppProperties();
+    if (m_needsRecalculation) {
+        markForRecalculation();
+    }
     m_package->write(path);
 }
 

@@ -66,6 +66,10 @@ public:
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
 
+    // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
+    // cached values are repaired): the saved drawing carries the RecalcDocument property.
+    void requestRecalculation() { m_needsRecalculation = true; }
+
     // Content keys of this drawing's masters by ID, kept by the paste that compares incoming masters
     // with them (master parts do not change once in the drawing).
     std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
@@ -80,6 +84,7 @@ private:
     void locateParts();
     void checkStructure();
     void refreshAppProperties();
+    void markForRecalculation();
     // Adds part with an empty root element written as Visio writes its parts; returns the root.
     pugi::xml_node createVisioPart(const std::string& part, std::string_view contentType, const char* rootName);
     // Adds the document's pages or masters part ("<folder>/<folder>.xml") with its relationship.
@@ -94,6 +99,7 @@ private:
     std::string m_pagesPart;
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
+    bool m_needsRecalculation = false;
 };
 
 // The text of a Page's name: Name, or NameU when Name is missing.

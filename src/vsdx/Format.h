@@ -32,6 +32,8 @@ inline constexpr std::string_view Package =
 inline constexpr std::string_view VbaProject = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 inline constexpr std::string_view ExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr std::string_view CustomProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
 } // namespace rel
 
 namespace type {
@@ -52,6 +54,8 @@ inline constexpr std::string_view OleObject = "application/vnd.openxmlformats-of
 inline constexpr std::string_view VbaProject = "application/vnd.ms-office.vbaProject";
 inline constexpr std::string_view ExtendedProperties =
     "application/vnd.openxmlformats-officedocument.extended-properties+xml";
+inline constexpr std::string_view CustomProperties =
+    "application/vnd.openxmlformats-officedocument.custom-properties+xml";
 } // namespace type
 
 // Limits on what an untrusted package may make the reader hold in memory. A join of a thousand

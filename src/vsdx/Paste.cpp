@@ -482,6 +482,7 @@ std::vector<pugi::xml_node> Importer::run()
         shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
     const bool pageWasEmpty = takenIds.empty();
 
+    m_drawing.requestRecalculation();
     importFonts();
     importColors();
     importTheme();

@@ -176,6 +176,10 @@ TEST(CopyPaste, EmptyPageTakesPrintSettingsFromTheSourcesDefaultStyle)
     to->quit();
     const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
     EXPECT_NE(list.find("<Cell N=\"PrintPageOrientation\" V=\"2\"/>"), std::string::npos) << list;
+    // Visio recalculates a drawing that received pasted shapes when it opens it.
+    const std::string custom = ossiline::testreader::readZipEntry(target, "docProps/custom.xml");
+    EXPECT_NE(custom.find("name=\"RecalcDocument\"><vt:bool>true</vt:bool>"), std::string::npos) << custom;
+    EXPECT_NE(ossiline::testreader::readZipEntry(target, "_rels/.rels").find("custom-properties"), std::string::npos);
     expectRendersAs(target, 2);
 }
 

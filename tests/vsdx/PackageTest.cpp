@@ -145,6 +145,7 @@ TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
     EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/_rels/document.xml.rels").find("vbaProject"),
               std::string::npos);
     EXPECT_TRUE(ossiline::testreader::render(plain).isRead);
+    EXPECT_TRUE(ossiline::testreader::render(folder.file("kept.vsdm")).isRead);
 }
 
 // Renaming a page keeps what names it working: Pages[...] formulas and hyperlinks to it, and the
