@@ -132,6 +132,12 @@ void Drawing::checkStructure()
             }
         }
     }
+    // Parts a save rewrites are read now, so a damaged one is reported on open rather than on save.
+    for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
+        if (const Relationship* properties = m_package->relationshipOfType("", type)) {
+            m_package->xml(properties->target);
+        }
+    }
     ids.clear();
     for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
         const std::string id = style.attribute("ID").value();
