@@ -38,19 +38,15 @@ constexpr const char* pageSettingCells[] = {
     "PaperSource",
 };
 
-std::string extensionOf(const std::string& part)
-{
-    const auto dot = part.rfind('.');
-    const auto slash = part.rfind('/');
-    return dot == std::string::npos || dot < slash ? std::string("bin") : part.substr(dot + 1);
-}
-
 ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
 {
     ClipboardMedia media;
     media.relationshipId = relationship.id;
     media.relationshipType = relationship.type;
     media.extension = extensionOf(relationship.target);
+    if (media.extension.empty()) {
+        media.extension = "bin";
+    }
     media.contentType = package.contentType(relationship.target);
     media.bytes = package.bytes(relationship.target);
     return media;
