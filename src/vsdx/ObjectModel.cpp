@@ -1,0 +1,287 @@
+#include "vsdx/ObjectModel.h"
+
+#include "vsdx/Clipboard.h"
+#include "vsdx/Drawing.h"
+#include "vsdx/Engine.h"
+#include "vsdx/PageReferences.h"
+
+// The application side of the object model: instances, documents, windows and the engine.
+namespace vsdx {
+
+// ---- Window and selection
+
+visio::Page& WindowImpl::page()
+{
+    if (!m_page) {
+        const auto pages = m_document.drawing().pages();
+        if (pages.empty()) {
+            throw visio::Error(m_document.fullName() + " has no pages to show");
+        }
+        m_page = &m_document.pageFor(pages.front());
+    }
+    return *m_page;
+}
+
+void WindowImpl::setPage(visio::Page& page)
+{
+    auto* impl = dynamic_cast<PageImpl*>(&page);
+    if (!impl || &impl->document() != &m_document) {
+        throw visio::Error("A window can only show a page of its own document (" + m_document.fullName() + ")");
+    }
+    m_page = impl;
+    m_selected.clear();
+}
+
+void WindowImpl::select(visio::Shape& shape, int flags)
+{
+    if (flags != visio::visSelect) {
+        throw visio::Error("Select supports only flag 2 (add to the selection), not " + std::to_string(flags));
+    }
+    auto* impl = dynamic_cast<ShapeImpl*>(&shape);
+    if (!impl || &impl->page() != &page() || impl == &impl->page().pageSheet()) {
+        throw visio::Error("Only a shape of the page the window shows can be selected");
+    }
+    if (std::find(m_selected.begin(), m_selected.end(), impl) == m_selected.end()) {
+        m_selected.push_back(impl);
+    }
+}
+
+void WindowImpl::copy(int flags)
+{
+    if (flags != 0 && flags != visio::visCopyPasteNoTranslate) {
+        throw visio::Error("Copy does not support flag " + std::to_string(flags));
+    }
+    // Copy in drawing order, as a selection copied in Visio pastes in drawing order.
+    std::vector<pugi::xml_node> nodes;
+    PageImpl& shown = dynamic_cast<PageImpl&>(page());
+    for (pugi::xml_node node : shown.shapeNodes()) {
+        for (const ShapeImpl* selected : m_selected) {
+            if (selected->node() == node) {
+                nodes.push_back(node);
+            }
+        }
+    }
+    std::shared_ptr<Clipboard> clip = copyShapes(m_document.drawing(), shown.element(), nodes);
+    clip->sourceDocument = m_document.serial();
+    processClipboard() = std::move(clip);
+}
+
+int WindowImpl::itemStatus(int index) const
+{
+    if (index < 1 || index > count()) {
+        throw visio::Error("The selection has no item " + std::to_string(index) + " (it has " + std::to_string(count())
+                           + ")");
+    }
+    return 0;
+}
+
+// ---- Document
+
+DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path)
+    : m_application(application)
+    , m_drawing(std::move(drawing))
+    , m_path(std::move(path))
+{
+    // Only told apart within the process, which is all the clipboard spans.
+    static unsigned long long documentsOpened = 0;
+    m_serial = ++documentsOpened;
+}
+
+DocumentImpl::~DocumentImpl() = default;
+
+void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
+{
+    if (m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
+            .second) {
+        m_unresolved.insert(page.internal_object());
+    }
+}
+
+bool DocumentImpl::isUnresolved(pugi::xml_node page) const
+{
+    return m_unresolved.count(page.internal_object()) > 0;
+}
+
+void DocumentImpl::resolvePastedReferences()
+{
+    if (m_unresolved.empty()) {
+        return;
+    }
+    std::map<unsigned long long, PageRenames> renames;
+    for (pugi::xml_node page : m_drawing->pages()) {
+        const auto origin = m_origins.find(page.internal_object());
+        if (origin == m_origins.end()) {
+            continue;
+        }
+        for (const std::string& sourceName : {origin->second.sourcePage, origin->second.sourcePageLocal}) {
+            if (sourceName != pageName(page)) {
+                renames[origin->second.sourceDocument][sourceName] = pageName(page);
+            }
+        }
+    }
+    // Pages pasted before an earlier save already name pages as this document does; a page that
+    // names a page of its source not yet copied then keeps the source's name.
+    for (pugi::xml_node page : m_drawing->pages()) {
+        if (isUnresolved(page)) {
+            const PageRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
+            renamePageReferences(page.child("PageSheet"), names);
+            renamePageReferences(m_drawing->pageContents(page), names);
+        }
+    }
+    m_unresolved.clear();
+}
+
+void DocumentImpl::save()
+{
+    resolvePastedReferences();
+    m_drawing->saveAs(m_path);
+    m_modified = false;
+}
+
+void DocumentImpl::saveAs(std::string_view path)
+{
+    resolvePastedReferences();
+    m_drawing->saveAs(std::string(path));
+    m_path = path;
+    m_modified = false;
+}
+
+void DocumentImpl::close()
+{
+    m_application.closeDocument(*this);
+}
+
+int DocumentImpl::count() const
+{
+    return static_cast<int>(m_drawing->pages().size());
+}
+
+visio::Page& DocumentImpl::item(int index)
+{
+    const auto pages = m_drawing->pages();
+    if (index < 1 || index > static_cast<int>(pages.size())) {
+        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(pages.size())
+                           + ")");
+    }
+    return pageFor(pages[static_cast<size_t>(index - 1)]);
+}
+
+visio::Page& DocumentImpl::add()
+{
+    markModified();
+    return pageFor(m_drawing->addPage());
+}
+
+PageImpl& DocumentImpl::pageFor(pugi::xml_node element)
+{
+    auto& handle = m_pageHandles[element.internal_object()];
+    if (!handle) {
+        handle = std::make_unique<PageImpl>(*this, element);
+    }
+    return *handle;
+}
+
+// ---- Application
+
+ApplicationImpl::~ApplicationImpl()
+{
+    // Destroyed without quit(): unsaved edits are dropped, never written behind the caller's back
+    // from a destructor that cannot report a failure.
+    m_documents.clear();
+}
+
+void ApplicationImpl::setAlertResponse(int response)
+{
+    if (response != visio::AlertResponseNone && response != visio::AlertResponseOk
+        && response != visio::AlertResponseYes && response != visio::AlertResponseNo) {
+        throw visio::Error("AlertResponse must be 0, 1 (OK), 6 (Yes) or 7 (No), not " + std::to_string(response));
+    }
+    m_alertResponse = response;
+}
+
+visio::Documents& ApplicationImpl::documents()
+{
+    if (m_hasQuit) {
+        throw visio::Error("The engine instance has quit");
+    }
+    return *this;
+}
+
+visio::Document& ApplicationImpl::activeDocument()
+{
+    if (m_documents.empty()) {
+        throw visio::Error("No document is open");
+    }
+    return *m_documents.back();
+}
+
+visio::Window& ApplicationImpl::activeWindow()
+{
+    if (m_documents.empty()) {
+        throw visio::Error("No document is open, so there is no window");
+    }
+    return m_documents.back()->window();
+}
+
+visio::Document& ApplicationImpl::open(std::string_view path)
+{
+    if (m_hasQuit) {
+        throw visio::Error("The engine instance has quit");
+    }
+    auto drawing = Drawing::open(std::string(path));
+    m_documents.push_back(std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path)));
+    return *m_documents.back();
+}
+
+void ApplicationImpl::closeDocument(DocumentImpl& document)
+{
+    const auto found = std::find_if(
+        m_documents.begin(), m_documents.end(), [&](const auto& owned) { return owned.get() == &document; });
+    if (found == m_documents.end()) {
+        return;
+    }
+    // Take it out first: a failed save still closes it, and the failure reaches the caller.
+    std::unique_ptr<DocumentImpl> closing = std::move(*found);
+    m_documents.erase(found);
+    if (closing->isModified() && m_alertResponse == visio::AlertResponseYes) {
+        closing->save();
+    }
+}
+
+void ApplicationImpl::quit()
+{
+    if (m_hasQuit) {
+        return;
+    }
+    m_hasQuit = true;
+    std::string failures;
+    while (!m_documents.empty()) {
+        try {
+            closeDocument(*m_documents.back());
+        } catch (const visio::Error& error) {
+            failures += std::string(failures.empty() ? "" : "; ") + error.what();
+        }
+    }
+    if (!failures.empty()) {
+        throw visio::Error(failures);
+    }
+}
+
+// ---- Engine
+
+std::unique_ptr<visio::Application> Engine::createNew()
+{
+    return std::make_unique<ApplicationImpl>();
+}
+
+std::unique_ptr<visio::Application> Engine::getActive()
+{
+    throw visio::Error("No Visio is running: the built-in engine has no instance running outside this program");
+}
+
+void Engine::emptyClipboard()
+{
+    processClipboard().reset();
+}
+
+} // namespace vsdx
