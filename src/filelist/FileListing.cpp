@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace filelist {
@@ -44,6 +45,13 @@ namespace {
         return p == pattern.size();
     }
 
+    // A readable regular file, or a link to one; name is relative to the folder handle.
+    bool isReadableRegularFileAt(int folderHandle, const char* name, struct stat& facts)
+    {
+        return ::fstatat(folderHandle, name, &facts, 0) == 0 && S_ISREG(facts.st_mode)
+            && ::faccessat(folderHandle, name, R_OK, AT_EACCESS) == 0;
+    }
+
     bool isNonRegularEntry(unsigned char type)
     {
         return type == DT_DIR || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
@@ -62,10 +70,8 @@ bool IsExistingFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QByteArray native = nativePath(path);
     struct stat facts {};
-    return ::stat(native.constData(), &facts) == 0 && S_ISREG(facts.st_mode)
-        && ::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) == 0;
+    return isReadableRegularFileAt(AT_FDCWD, nativePath(path).constData(), facts);
 }
 
 bool HasUnsafeChars(const QString& name)
@@ -78,24 +84,44 @@ bool HasUnsafeChars(const QString& name)
     return !name.isEmpty() && QFile::decodeName(QFile::encodeName(name)) != name;
 }
 
+namespace {
+
+    // One listing of a folder: calls found(name, attributes) for every entry that matches pattern
+    // and is a readable regular file (or a link to one), in enumeration order. Every question goes
+    // to the file system relative to the open folder, so a deep path is not resolved once per file.
+    void scanFolder(const QString& folder, const QString& pattern, const std::function<void(const QString&, int)>& found)
+    {
+        QString prefix = folder;
+        if (!prefix.endsWith(Separator()))
+            prefix += Separator();
+        const DirHandle dir(::opendir(nativePath(prefix).constData()));
+        if (!dir)
+            return;
+        const int folderHandle = ::dirfd(dir.get());
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (isNonRegularEntry(entry->d_type))
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
+                continue;
+            struct stat facts {};
+            if (!isReadableRegularFileAt(folderHandle, entry->d_name, facts))
+                continue;
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat link {};
+                isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
+            }
+            found(name, attributesOf(facts.st_mode, isLink, name));
+        }
+    }
+
+} // namespace
+
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern)
 {
-    QString prefix = folder;
-    if (!prefix.endsWith(Separator()))
-        prefix += Separator();
     QStringList names;
-    const DirHandle dir(::opendir(nativePath(prefix).constData()));
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (isNonRegularEntry(entry->d_type))
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
-            continue;
-        if (IsExistingFile(prefix + name))
-            names.append(name);
-    }
+    scanFolder(folder, pattern, [&](const QString& name, int) { names.append(name); });
     return names;
 }
 
@@ -103,13 +129,10 @@ QStringList AddableFilesInFolder(const QString& folderEntry, const QString& patt
 {
     const QString folder = folderEntry.chopped(folderEntry.isEmpty() ? 0 : 1);
     QStringList paths;
-    for (const QString& name : ListFilesInFolder(folder, pattern)) {
-        if (name.startsWith(u'~'))
-            continue;
-        const QString path = folder + Separator() + name;
-        if (IsExistingFile(path) && FileAttributes(path) != HiddenArchiveFile)
-            paths.append(NormalizePath(path));
-    }
+    scanFolder(folder, pattern, [&](const QString& name, int attributes) {
+        if (!name.startsWith(u'~') && attributes != HiddenArchiveFile)
+            paths.append(NormalizePath(folder + Separator() + name));
+    });
     return paths;
 }
 

@@ -22,10 +22,10 @@ bool HasUnsafeChars(const QString& name);
 // case ignored, and a trailing ".*" also matches a name without extension ("*.*" matches all).
 bool MatchesWildcard(const QString& name, const QString& pattern);
 
-// The files of one walked folder that the folder command and a drop add: names matching pattern
-// that do not begin with "~", that are existing files and whose attributes are not exactly
-// hidden + archive, each as folder, separator and name passed through NormalizePath. The folder
-// is a folder-list entry, ending with its separator. Never throws.
+// The files of one walked folder that the folder command and a drop add: the names
+// ListFilesInFolder gives that do not begin with "~" and whose attributes are not exactly
+// hidden + archive, each as folder, separator and name passed through NormalizePath, in one
+// listing of the folder. The folder is a folder-list entry, ending with its separator. Never throws.
 QStringList AddableFilesInFolder(const QString& folderEntry, const QString& pattern);
 
 } // namespace filelist

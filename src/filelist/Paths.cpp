@@ -58,6 +58,20 @@ bool IsFolder(const QString& path)
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
+int attributesOf(unsigned mode, bool isLink, QStringView name)
+{
+    int attributes = isLink ? ReparsePoint : 0;
+    if (S_ISDIR(mode))
+        attributes |= Directory;
+    else if (S_ISREG(mode))
+        attributes |= Archive;
+    if (!(mode & S_IWUSR))
+        attributes |= ReadOnly;
+    if (name.startsWith(u'.') && name != u"." && name != u"..")
+        attributes |= Hidden;
+    return attributes;
+}
+
 std::optional<int> FileAttributes(const QString& path)
 {
     if (path.isEmpty())
@@ -66,24 +80,12 @@ std::optional<int> FileAttributes(const QString& path)
     struct stat link {};
     if (::lstat(native.constData(), &link) != 0)
         return std::nullopt;
+    const bool isLink = S_ISLNK(link.st_mode);
     struct stat facts = link;
-    int attributes = 0;
-    if (S_ISLNK(link.st_mode)) {
-        attributes |= ReparsePoint;
-        // A broken link keeps the facts of the link itself.
-        if (::stat(native.constData(), &facts) != 0)
-            facts = link;
-    }
-    if (S_ISDIR(facts.st_mode))
-        attributes |= Directory;
-    else if (S_ISREG(facts.st_mode))
-        attributes |= Archive;
-    if (!(facts.st_mode & S_IWUSR))
-        attributes |= ReadOnly;
-    const QStringView name = lastName(path);
-    if (name.startsWith(u'.') && name != u"." && name != u"..")
-        attributes |= Hidden;
-    return attributes;
+    // A broken link keeps the facts of the link itself.
+    if (isLink && ::stat(native.constData(), &facts) != 0)
+        facts = link;
+    return attributesOf(facts.st_mode, isLink, lastName(path));
 }
 
 } // namespace filelist

@@ -46,6 +46,10 @@ inline constexpr int HiddenArchiveFile = Hidden | Archive;                      
 // path itself is a symbolic link. Empty when the path does not exist. Never throws.
 std::optional<int> FileAttributes(const QString& path);
 
+// The attribute mask of a file named name whose (link-followed) mode is mode; isLink says whether
+// the name itself is a symbolic link.
+int attributesOf(unsigned mode, bool isLink, QStringView name);
+
 // The path's bytes as the file system takes them.
 QByteArray nativePath(const QString& path);
 
