@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -26,7 +28,8 @@ public:
         : m_folder(std::move(folder))
     {
     }
-    shell::MessageAnswer messageBox(const QString& text, const QString&, shell::MessageButtons, shell::MessageIcon) override
+    shell::MessageAnswer
+    messageBox(const QString& text, const QString&, shell::MessageButtons, shell::MessageIcon) override
     {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
         return shell::MessageAnswer::Ok;
@@ -87,7 +90,8 @@ qint64 countWithFind(const QString& folder, qint64* milliseconds)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && QByteArray(argv[1]) == "--generate")
-        return generate(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 10000, argc > 4 ? std::atoi(argv[4]) : 10);
+        return generate(
+            QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 10000, argc > 4 ? std::atoi(argv[4]) : 10);
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_walk DIR | bench_walk --generate DIR [FOLDERS FILES_PER_FOLDER]\n");
         return 2;
@@ -107,16 +111,31 @@ int main(int argc, char** argv)
     shell::SettingsStore settings;
     shell::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }});
     form.show();
-    QElapsedTimer timer;
-    timer.start();
-    form.PushButton4_Click();
-    const qint64 commandMs = timer.elapsed();
-    const int listed = form.ListView1->count();
-
-    qint64 findMs = 0;
-    const qint64 found = countWithFind(folder, &findMs);
-    std::printf("folder command: %d files listed in %lld ms\n", listed, static_cast<long long>(commandMs));
-    std::printf("find -type f | wc -l: %lld files in %lld ms\n", static_cast<long long>(found), static_cast<long long>(findMs));
-    std::printf("ratio: %.1f\n", static_cast<double>(commandMs) / static_cast<double>(qMax<qint64>(findMs, 1)));
+    // Alternating runs on a machine shared with other work; the median ratio is the result.
+    constexpr int Runs = 3;
+    std::vector<double> ratios;
+    int listed = 0;
+    qint64 found = 0;
+    for (int run = 0; run < Runs; ++run) {
+        form.ListView1->clearItems();
+        QElapsedTimer timer;
+        timer.start();
+        form.PushButton4_Click();
+        const qint64 commandMs = timer.elapsed();
+        listed = form.ListView1->count();
+        qint64 findMs = 0;
+        found = countWithFind(folder, &findMs);
+        ratios.push_back(static_cast<double>(commandMs) / static_cast<double>(qMax<qint64>(findMs, 1)));
+        std::printf(
+            "run %d: folder command %d files in %lld ms; find -type f | wc -l %lld files in %lld ms; ratio %.1f\n",
+            run + 1,
+            listed,
+            static_cast<long long>(commandMs),
+            static_cast<long long>(found),
+            static_cast<long long>(findMs),
+            ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio (median of %d): %.1f\n", Runs, ratios[Runs / 2]);
     return listed == found ? 0 : 1;
 }

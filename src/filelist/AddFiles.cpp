@@ -27,10 +27,11 @@ void AddVisioFiles(CommonDialog& dialog, ListView& list, shell::Prompts& prompts
         }
     });
     if (tooManyFiles) {
-        prompts.messageBox(QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."),
-                           QString(),
-                           shell::MessageButtons::Ok,
-                           shell::MessageIcon::None);
+        prompts.messageBox(
+            QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."),
+            QString(),
+            shell::MessageButtons::Ok,
+            shell::MessageIcon::None);
         return;
     }
 

@@ -44,10 +44,11 @@ void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& en
 
     QString extension;
     trap(100, [&] {
-        extension = prompts.inputBox(QStringLiteral("Enter file extension to load:\r\r"
-                                                    "(* for all files, txt for all txt files, doc for all doc files, etc.)"),
-                                     QString(),
-                                     settings.read(extensionKey, QString::fromLatin1(ExtensionDefault)));
+        extension =
+            prompts.inputBox(QStringLiteral("Enter file extension to load:\r\r"
+                                            "(* for all files, txt for all txt files, doc for all doc files, etc.)"),
+                             QString(),
+                             settings.read(extensionKey, QString::fromLatin1(ExtensionDefault)));
         if (!extension.isEmpty())
             settings.write(extensionKey, extension);
     });

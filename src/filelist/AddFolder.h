@@ -24,7 +24,7 @@ struct FolderCommandEnvironment
 {
     shell::SettingsStore& settings;
     shell::PointerHost& pointer; // shows the hourglass while the folder is walked
-    QWidget* owner;              // owner of the folder browser
+    QWidget* owner; // owner of the folder browser
     const WalkEnvironment& walk; // its prompts serve the command's own questions too
 };
 

@@ -9,22 +9,22 @@
 namespace filelist {
 namespace {
 
-    // The folder that holds every chosen file, and each file's path below it.
-    QString multipleSelection(const QStringList& paths)
-    {
-        const QChar separator = Separator();
-        // Start from the first file's folder and go up until it holds all the others.
-        QString folder = paths.first().left(paths.first().lastIndexOf(separator) + 1);
-        for (const QString& path : paths) {
-            while (!folder.isEmpty() && !path.startsWith(folder))
-                folder.truncate(folder.lastIndexOf(separator, folder.size() - 2) + 1);
-        }
-        QStringList parts;
-        parts << (folder.size() > 1 ? folder.chopped(1) : folder);
-        for (const QString& path : paths)
-            parts << path.mid(folder.size());
-        return parts.join(QChar(u'\0'));
+// The folder that holds every chosen file, and each file's path below it.
+QString multipleSelection(const QStringList& paths)
+{
+    const QChar separator = Separator();
+    // Start from the first file's folder and go up until it holds all the others.
+    QString folder = paths.first().left(paths.first().lastIndexOf(separator) + 1);
+    for (const QString& path : paths) {
+        while (!folder.isEmpty() && !path.startsWith(folder))
+            folder.truncate(folder.lastIndexOf(separator, folder.size() - 2) + 1);
     }
+    QStringList parts;
+    parts << (folder.size() > 1 ? folder.chopped(1) : folder);
+    for (const QString& path : paths)
+        parts << path.mid(folder.size());
+    return parts.join(QChar(u'\0'));
+}
 
 } // namespace
 

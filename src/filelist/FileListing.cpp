@@ -15,47 +15,46 @@
 namespace filelist {
 namespace {
 
-    struct DirCloser
-    {
-        void operator()(DIR* dir) const { ::closedir(dir); }
-    };
-    using DirHandle = std::unique_ptr<DIR, DirCloser>;
+struct DirCloser
+{
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-    bool matchesFrom(QStringView name, QStringView pattern)
-    {
-        // Iterative match with one backtrack point per "*": linear in practice, never exponential.
-        qsizetype n = 0, p = 0, starPattern = -1, starName = 0;
-        while (n < name.size()) {
-            if (p < pattern.size() && pattern[p] == u'*') {
-                starPattern = p++;
-                starName = n;
-            } else if (p < pattern.size()
-                       && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-                ++p;
-                ++n;
-            } else if (starPattern >= 0) {
-                p = starPattern + 1;
-                n = ++starName;
-            } else {
-                return false;
-            }
-        }
-        while (p < pattern.size() && pattern[p] == u'*')
+bool matchesFrom(QStringView name, QStringView pattern)
+{
+    // Iterative match with one backtrack point per "*": linear in practice, never exponential.
+    qsizetype n = 0, p = 0, starPattern = -1, starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starPattern = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
             ++p;
-        return p == pattern.size();
+            ++n;
+        } else if (starPattern >= 0) {
+            p = starPattern + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
     }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
 
-    // A readable regular file, or a link to one; name is relative to the folder handle.
-    bool isReadableRegularFileAt(int folderHandle, const char* name, struct stat& facts)
-    {
-        return ::fstatat(folderHandle, name, &facts, 0) == 0 && S_ISREG(facts.st_mode)
-            && ::faccessat(folderHandle, name, R_OK, AT_EACCESS) == 0;
-    }
+// A readable regular file, or a link to one; name is relative to the folder handle.
+bool isReadableRegularFileAt(int folderHandle, const char* name, struct stat& facts)
+{
+    return ::fstatat(folderHandle, name, &facts, 0) == 0 && S_ISREG(facts.st_mode)
+           && ::faccessat(folderHandle, name, R_OK, AT_EACCESS) == 0;
+}
 
-    bool isNonRegularEntry(unsigned char type)
-    {
-        return type == DT_DIR || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
-    }
+bool isNonRegularEntry(unsigned char type)
+{
+    return type == DT_DIR || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
+}
 
 } // namespace
 
@@ -70,7 +69,9 @@ bool IsExistingFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     return isReadableRegularFileAt(AT_FDCWD, nativePath(path).constData(), facts);
 }
 
@@ -86,35 +87,39 @@ bool HasUnsafeChars(const QString& name)
 
 namespace {
 
-    // One listing of a folder: calls found(name, attributes) for every entry that matches pattern
-    // and is a readable regular file (or a link to one), in enumeration order. Every question goes
-    // to the file system relative to the open folder, so a deep path is not resolved once per file.
-    void scanFolder(const QString& folder, const QString& pattern, const std::function<void(const QString&, int)>& found)
-    {
-        QString prefix = folder;
-        if (!prefix.endsWith(Separator()))
-            prefix += Separator();
-        const DirHandle dir(::opendir(nativePath(prefix).constData()));
-        if (!dir)
-            return;
-        const int folderHandle = ::dirfd(dir.get());
-        while (const dirent* entry = ::readdir(dir.get())) {
-            if (isNonRegularEntry(entry->d_type))
-                continue;
-            const QString name = QFile::decodeName(entry->d_name);
-            if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
-                continue;
-            struct stat facts {};
-            if (!isReadableRegularFileAt(folderHandle, entry->d_name, facts))
-                continue;
-            bool isLink = entry->d_type == DT_LNK;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct stat link {};
-                isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
-            }
-            found(name, attributesOf(facts.st_mode, isLink, name));
+// One listing of a folder: calls found(name, attributes) for every entry that matches pattern
+// and is a readable regular file (or a link to one), in enumeration order. Every question goes
+// to the file system relative to the open folder, so a deep path is not resolved once per file.
+void scanFolder(const QString& folder, const QString& pattern, const std::function<void(const QString&, int)>& found)
+{
+    QString prefix = folder;
+    if (!prefix.endsWith(Separator()))
+        prefix += Separator();
+    const DirHandle dir(::opendir(nativePath(prefix).constData()));
+    if (!dir)
+        return;
+    const int folderHandle = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (isNonRegularEntry(entry->d_type))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
+            continue;
+        struct stat facts
+        {
+        };
+        if (!isReadableRegularFileAt(folderHandle, entry->d_name, facts))
+            continue;
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat link
+            {
+            };
+            isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
         }
+        found(name, attributesOf(facts.st_mode, isLink, name));
     }
+}
 
 } // namespace
 

@@ -41,8 +41,8 @@ public:
 // What a walk needs from its caller.
 struct WalkEnvironment
 {
-    shell::Prompts& prompts;                 // error box for unexpected failures
-    std::function<void()> yieldToEvents;     // lets the window repaint during long walks
+    shell::Prompts& prompts; // error box for unexpected failures
+    std::function<void()> yieldToEvents; // lets the window repaint during long walks
     const FolderReader& reader;
 };
 

@@ -11,16 +11,16 @@
 namespace filelist {
 namespace {
 
-    void checkPosition(int position, int last)
-    {
-        if (position < 1 || position > last)
-            throw std::out_of_range("Index out of bounds");
-    }
+void checkPosition(int position, int last)
+{
+    if (position < 1 || position > last)
+        throw std::out_of_range("Index out of bounds");
+}
 
-    QTreeWidgetItem* newItem(const QString& path)
-    {
-        return new QTreeWidgetItem(QStringList{path});
-    }
+QTreeWidgetItem* newItem(const QString& path)
+{
+    return new QTreeWidgetItem(QStringList{path});
+}
 
 } // namespace
 

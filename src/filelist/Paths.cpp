@@ -7,26 +7,26 @@
 namespace filelist {
 namespace {
 
-    // One pass over non-overlapping pairs: a run of three separators gives two, four give two.
-    QString collapseDoubledSeparators(QStringView path, QChar separator)
-    {
-        QString result;
-        result.reserve(path.size());
-        for (qsizetype i = 0; i < path.size(); ++i) {
-            result.append(path[i]);
-            if (path[i] == separator && i + 1 < path.size() && path[i + 1] == separator)
-                ++i;
-        }
-        return result;
+// One pass over non-overlapping pairs: a run of three separators gives two, four give two.
+QString collapseDoubledSeparators(QStringView path, QChar separator)
+{
+    QString result;
+    result.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        result.append(path[i]);
+        if (path[i] == separator && i + 1 < path.size() && path[i + 1] == separator)
+            ++i;
     }
+    return result;
+}
 
-    QStringView lastName(QStringView path)
-    {
-        while (path.size() > 1 && path.endsWith(u'/'))
-            path.chop(1);
-        const qsizetype slash = path.lastIndexOf(u'/');
-        return slash < 0 ? path : path.mid(slash + 1);
-    }
+QStringView lastName(QStringView path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
 
 } // namespace
 
@@ -48,13 +48,17 @@ QByteArray nativePath(const QString& path)
 
 bool PathExists(const QString& path)
 {
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &facts) == 0;
 }
 
 bool IsFolder(const QString& path)
 {
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
@@ -77,7 +81,9 @@ std::optional<int> FileAttributes(const QString& path)
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray native = nativePath(path);
-    struct stat link {};
+    struct stat link
+    {
+    };
     if (::lstat(native.constData(), &link) != 0)
         return std::nullopt;
     const bool isLink = S_ISLNK(link.st_mode);

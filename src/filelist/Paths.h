@@ -37,9 +37,9 @@ enum FileAttribute : int {
 };
 
 // Attribute values the folder and drop commands test for exactly.
-inline constexpr int HiddenSystemFolder = Hidden | System | Directory;                       // 22
+inline constexpr int HiddenSystemFolder = Hidden | System | Directory; // 22
 inline constexpr int HiddenSystemReparseFolder = Hidden | System | Directory | ReparsePoint; // 1046
-inline constexpr int HiddenArchiveFile = Hidden | Archive;                                   // 34
+inline constexpr int HiddenArchiveFile = Hidden | Archive; // 34
 
 // The attribute mask computed from the POSIX facts: read-only = the owner may not write; hidden =
 // the name begins with "."; system never; directory; archive = regular file; reparse point = the

@@ -11,7 +11,7 @@
 namespace filelist {
 namespace {
 
-    const QChar RecordSeparator = u'|';
+const QChar RecordSeparator = u'|';
 
 } // namespace
 

@@ -19,17 +19,18 @@
 namespace shell {
 namespace {
 
-    filelist::WalkEnvironment walkEnvironment(Prompts& prompts)
-    {
-        return {prompts, filelist::yieldToEventLoop, filelist::fileSystemReader()};
-    }
+filelist::WalkEnvironment walkEnvironment(Prompts& prompts)
+{
+    return {prompts, filelist::yieldToEventLoop, filelist::fileSystemReader()};
+}
 
 } // namespace
 
 void Form1::connectFileList()
 {
     CommonDialog1 = new filelist::CommonDialog(m_environment.prompts, this);
-    m_listDrag = new filelist::ListDrag(*ListView1, QDir(m_environment.applicationPath).filePath(QStringLiteral("drag.ico")));
+    m_listDrag =
+        new filelist::ListDrag(*ListView1, QDir(m_environment.applicationPath).filePath(QStringLiteral("drag.ico")));
     connect(ListView1, &filelist::ListView::oleDragOver, this, &Form1::ListView1_OLEDragOver);
     connect(ListView1, &filelist::ListView::oleDragDrop, this, &Form1::ListView1_OLEDragDrop);
     connect(ListView1, &filelist::ListView::dblClick, this, &Form1::ListView1_DblClick);

@@ -22,8 +22,16 @@ protected:
     // A/a.vsd, A/B/b.vsd, A/B/C/c.vsd, A/D/d.vsd and files the command must leave out.
     void buildTree()
     {
-        for (const char* name : {"A/a.vsd", "A/B/b.vsd", "A/B/C/c.vsd", "A/D/d.vsd", "A/notes.txt", "A/~$a.vsd", "A/.hidden.vsd",
-                                 "A/.hidden-readonly.vsd", "A/.hidden-folder/h.vsd", "A/what?/q.vsd"})
+        for (const char* name : {"A/a.vsd",
+                                 "A/B/b.vsd",
+                                 "A/B/C/c.vsd",
+                                 "A/D/d.vsd",
+                                 "A/notes.txt",
+                                 "A/~$a.vsd",
+                                 "A/.hidden.vsd",
+                                 "A/.hidden-readonly.vsd",
+                                 "A/.hidden-folder/h.vsd",
+                                 "A/what?/q.vsd"})
             tree.file(QString::fromUtf8(name));
         tree.readOnly(QStringLiteral("A/.hidden-readonly.vsd"));
         tree.fifo(QStringLiteral("A/pipe.vsd"));
@@ -35,7 +43,9 @@ protected:
     {
         QStringList files{QStringLiteral("A/.hidden-readonly.vsd"), QStringLiteral("A/a.vsd")};
         for (const QString& folder : firstLevel)
-            files << QStringLiteral("A/%1/%2.vsd").arg(folder, folder == QStringLiteral(".hidden-folder") ? QStringLiteral("h") : folder.toLower());
+            files << QStringLiteral("A/%1/%2.vsd")
+                         .arg(folder,
+                              folder == QStringLiteral(".hidden-folder") ? QStringLiteral("h") : folder.toLower());
         files << QStringLiteral("A/B/C/c.vsd");
         return files;
     }

@@ -6,7 +6,8 @@ using testsupport::ShownPrompt;
 
 namespace {
 
-const QString TooManyFiles = QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
+const QString TooManyFiles =
+    QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
 
 } // namespace
 
@@ -26,7 +27,9 @@ TEST_F(AddFilesByDialog, ChosenFilesAreAppendedInTheDialogsOrder)
         {"several in one folder",
          {QStringLiteral("/work/b.vsd"), QStringLiteral("/work/a.vsd")},
          {QStringLiteral("/work/b.vsd"), QStringLiteral("/work/a.vsd")}},
-        {"several in the root", {QStringLiteral("/a.vsd"), QStringLiteral("/b.vsd")}, {QStringLiteral("/a.vsd"), QStringLiteral("/b.vsd")}},
+        {"several in the root",
+         {QStringLiteral("/a.vsd"), QStringLiteral("/b.vsd")},
+         {QStringLiteral("/a.vsd"), QStringLiteral("/b.vsd")}},
         {"odd names",
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")},
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")}},
@@ -55,13 +58,16 @@ TEST_F(AddFilesByDialog, AFileAlreadyListedIsAddedAgainAndEachOpeningStartsEmpty
     shell::Form1& window = loadedForm();
     prompts.openFilesAnswers.push_back({QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd")});
     window.PushButton1_Click();
-    EXPECT_EQ(window.CommonDialog1->FileName, QStringLiteral("/work") + QChar(u'\0') + QStringLiteral("a.vsd") + QChar(u'\0') + QStringLiteral("b.vsd"));
+    EXPECT_EQ(window.CommonDialog1->FileName,
+              QStringLiteral("/work") + QChar(u'\0') + QStringLiteral("a.vsd") + QChar(u'\0')
+                  + QStringLiteral("b.vsd"));
     prompts.openFilesAnswers.push_back({QStringLiteral("/work/a.vsd")});
     window.PushButton1_Click();
     window.PushButton1_Click(); // cancelled
     EXPECT_TRUE(window.CommonDialog1->FileName.isEmpty());
-    EXPECT_EQ(window.ListView1->paths(),
-              (QStringList{QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd"), QStringLiteral("/work/a.vsd")}));
+    EXPECT_EQ(
+        window.ListView1->paths(),
+        (QStringList{QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd"), QStringLiteral("/work/a.vsd")}));
 }
 
 TEST_F(AddFilesByDialog, TooManyFilesAddsNothingAndSaysWhereToGo)

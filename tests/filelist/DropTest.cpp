@@ -119,5 +119,6 @@ TEST_F(DropOnList, TwoFoldersGiveEachTreeOnce)
     tree.file(QStringLiteral("A/a.vsd"));
     tree.file(QStringLiteral("B/b.vsd"));
     drop(*fileList({tree.path(QStringLiteral("A")), tree.path(QStringLiteral("B"))}));
-    EXPECT_EQ(tree.relative(loadedWindow().ListView1->paths()), (QStringList{QStringLiteral("A/a.vsd"), QStringLiteral("B/b.vsd")}));
+    EXPECT_EQ(tree.relative(loadedWindow().ListView1->paths()),
+              (QStringList{QStringLiteral("A/a.vsd"), QStringLiteral("B/b.vsd")}));
 }

@@ -159,6 +159,7 @@ TEST_F(FolderWalk, OddNamesAreWalkedUnsafeNamesAreNot)
     EXPECT_EQ(folders.size(), 1 + 2 * walked.size());
     for (const QString& name : walked) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_TRUE(folders.contains(QStringLiteral("A/") + name + QStringLiteral("/") + longName + QStringLiteral("/")));
+        EXPECT_TRUE(
+            folders.contains(QStringLiteral("A/") + name + QStringLiteral("/") + longName + QStringLiteral("/")));
     }
 }

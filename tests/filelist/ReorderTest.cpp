@@ -25,7 +25,11 @@ protected:
         return *window.ListView1;
     }
 
-    static QStringList abcde() { return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}; }
+    static QStringList abcde()
+    {
+        return {
+            QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    }
 
     static QStringList texts(const char* letters)
     {
@@ -185,9 +189,11 @@ TEST_F(Reorder, DragDoesNotLookAtTheBusyStateButSkipsEqualTextsAndLostItems)
     form().show();
     form().setMousePointer(MousePointer::Hourglass);
     drag(view, {1, 2});
-    EXPECT_EQ(view.paths(), (QStringList{QStringLiteral("/x.vsd"), QStringLiteral("/x.vsd"), QStringLiteral("/y.vsd")}));
+    EXPECT_EQ(view.paths(),
+              (QStringList{QStringLiteral("/x.vsd"), QStringLiteral("/x.vsd"), QStringLiteral("/y.vsd")}));
     drag(view, {2, 3});
-    EXPECT_EQ(view.paths(), (QStringList{QStringLiteral("/x.vsd"), QStringLiteral("/y.vsd"), QStringLiteral("/x.vsd")}));
+    EXPECT_EQ(view.paths(),
+              (QStringList{QStringLiteral("/x.vsd"), QStringLiteral("/y.vsd"), QStringLiteral("/x.vsd")}));
     EXPECT_EQ(form().mousePointer(), MousePointer::Hourglass); // the hover reset leaves the hourglass alone
     form().setMousePointer(MousePointer::Default);
 

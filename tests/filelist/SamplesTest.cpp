@@ -1,5 +1,5 @@
-#include "filelist/ListView.h"
 #include "filelist/Samples.h"
+#include "filelist/ListView.h"
 #include "shell/Form1Fixture.h"
 #include "shell/Scramble.h"
 
@@ -9,8 +9,9 @@ using testsupport::ShownPrompt;
 
 namespace {
 
-const QString Question = QStringLiteral("Would you like this software to open the folder where these sample files are stored "
-                                        "(so that you can view them before working with them)?");
+const QString Question =
+    QStringLiteral("Would you like this software to open the folder where these sample files are stored "
+                   "(so that you can view them before working with them)?");
 
 class Samples : public Form1Fixture
 {
@@ -46,7 +47,10 @@ TEST_F(Samples, StartUpRecordsEveryFileOfTheSamplesFolder)
     QStringList recorded = record().split(QLatin1Char('|'));
     QStringList sorted = recorded;
     sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{sample(QStringLiteral(".hidden")), sample(QStringLiteral("a.vsdx")), sample(QStringLiteral("b plan.vsdx"))}));
+    EXPECT_EQ(sorted,
+              (QStringList{sample(QStringLiteral(".hidden")),
+                           sample(QStringLiteral("a.vsdx")),
+                           sample(QStringLiteral("b plan.vsdx"))}));
     EXPECT_NE(settings->read(QStringLiteral("Snapshot")), recorded.join(QLatin1Char('|'))); // stored scrambled
     EXPECT_TRUE(prompts.shown.empty());
 }
