@@ -69,9 +69,7 @@ bool IsExistingFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    struct stat facts
-    {
-    };
+    struct stat facts = {};
     return isReadableRegularFileAt(AT_FDCWD, nativePath(path).constData(), facts);
 }
 
@@ -105,16 +103,15 @@ void scanFolder(const QString& folder, const QString& pattern, const std::functi
         const QString name = QFile::decodeName(entry->d_name);
         if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
             continue;
-        struct stat facts
-        {
-        };
+        // A name whose bytes are not text could not be named again by its path.
+        if (QFile::encodeName(name) != entry->d_name)
+            continue;
+        struct stat facts = {};
         if (!isReadableRegularFileAt(folderHandle, entry->d_name, facts))
             continue;
         bool isLink = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
-            struct stat link
-            {
-            };
+            struct stat link = {};
             isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
         }
         found(name, attributesOf(facts.st_mode, isLink, name));

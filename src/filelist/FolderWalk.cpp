@@ -106,9 +106,7 @@ private:
         const QByteArray native = nativePath(entry);
         if (native.size() >= PATH_MAX)
             return true;
-        struct stat facts
-        {
-        };
+        struct stat facts = {};
         if (::stat(native.constData(), &facts) != 0)
             return false;
         m_environment.yieldToEvents();
@@ -166,9 +164,7 @@ void FolderReader::subFolders(const QString& folder, const std::function<void(co
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat facts
-            {
-            };
+            struct stat facts = {};
             isFolder = ::stat((nativePrefix + name).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
         }
         if (isFolder)

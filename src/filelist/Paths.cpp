@@ -48,17 +48,13 @@ QByteArray nativePath(const QString& path)
 
 bool PathExists(const QString& path)
 {
-    struct stat facts
-    {
-    };
+    struct stat facts = {};
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &facts) == 0;
 }
 
 bool IsFolder(const QString& path)
 {
-    struct stat facts
-    {
-    };
+    struct stat facts = {};
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
@@ -81,9 +77,7 @@ std::optional<int> FileAttributes(const QString& path)
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray native = nativePath(path);
-    struct stat link
-    {
-    };
+    struct stat link = {};
     if (::lstat(native.constData(), &link) != 0)
         return std::nullopt;
     const bool isLink = S_ISLNK(link.st_mode);

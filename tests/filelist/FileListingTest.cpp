@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace filelist;
@@ -104,6 +107,8 @@ TEST(ListFilesInFolder, ListsMatchingRegularFilesWithOrWithoutTrailingSeparator)
         names.sort();
         EXPECT_EQ(names, expected);
     }
+    // A name whose bytes are not text cannot be listed by a path that would find it again.
+    ASSERT_EQ(::close(::creat((QFile::encodeName(tree.root()) + "/bad-\xff.vsd").constData(), 0644)), 0);
     EXPECT_EQ(ListFilesInFolder(tree.root(), QStringLiteral("*.*")).size(), 5);
     EXPECT_TRUE(ListFilesInFolder(tree.root(), QStringLiteral("*..vsd")).isEmpty());
     EXPECT_TRUE(ListFilesInFolder(tree.path(QStringLiteral("missing")), QStringLiteral("*.*")).isEmpty());
