@@ -6,6 +6,8 @@
 
 #include "TempTree.h"
 
+#include <QTimer>
+
 #include <cerrno>
 
 using shell::MousePointer;
@@ -201,6 +203,18 @@ TEST_F(FolderCommand, HourglassWhileWalkingBlocksTheListCommandsAndUnlistableFol
     EXPECT_EQ(tree.relative(window.ListView1->paths()),
               (QStringList{QStringLiteral("/earlier.vsd"), QStringLiteral("A/a.vsd"), QStringLiteral("A/open/z.vsd")}));
     EXPECT_TRUE(prompts.errorBoxes().empty());
+}
+
+TEST_F(FolderCommand, TheWindowHandlesEventsDuringTheWalk)
+{
+    buildTree();
+    shell::Form1& window = loadedForm();
+    std::optional<MousePointer> pointerSeen;
+    QTimer::singleShot(0, &window, [&] { pointerSeen = window.mousePointer(); });
+    prompts.inputAnswers.push_back(QStringLiteral("vsd"));
+    prompts.folderAnswers.push_back(tree.path(QStringLiteral("A")));
+    window.PushButton4_Click();
+    EXPECT_EQ(pointerSeen, MousePointer::Hourglass);
 }
 
 TEST_F(FolderCommand, ChosenRootEntersTheWalkWithADoubledSeparator)

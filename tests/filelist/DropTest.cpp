@@ -122,3 +122,12 @@ TEST_F(DropOnList, TwoFoldersGiveEachTreeOnce)
     EXPECT_EQ(tree.relative(loadedWindow().ListView1->paths()),
               (QStringList{QStringLiteral("A/a.vsd"), QStringLiteral("B/b.vsd")}));
 }
+
+TEST_F(DropOnList, ThousandsOfFilesGoInInTheDropOrder)
+{
+    QStringList dropped;
+    for (int i = 0; i < 5000; ++i)
+        dropped << QStringLiteral("/drawings/%1 plan.vsd").arg(4999 - i);
+    drop(*fileList(dropped));
+    EXPECT_EQ(loadedWindow().ListView1->paths(), dropped);
+}
