@@ -1,15 +1,26 @@
 #include "filelist/ListView.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <stdexcept>
 
 namespace filelist {
 namespace {
 
-    void checkPosition(int position, int last)
-    {
-        if (position < 1 || position > last)
-            throw std::out_of_range("Index out of bounds");
-    }
+void checkPosition(int position, int last)
+{
+    if (position < 1 || position > last)
+        throw std::out_of_range("Index out of bounds");
+}
+
+QTreeWidgetItem* newItem(const QString& path)
+{
+    return new QTreeWidgetItem(QStringList{path});
+}
 
 } // namespace
 
@@ -21,17 +32,36 @@ ListView::ListView(QWidget* parent)
     setColumnCount(1);
     setHeaderHidden(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Files come in by drops from outside; entries move by the list's own exchange drag, never by
+    // a drag-and-drop operation of the view.
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    viewport()->setMouseTracking(true);
 }
 
 void ListView::append(const QString& path)
 {
-    addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    addTopLevelItem(newItem(path));
+}
+
+void ListView::appendPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(paths.size());
+    for (const QString& path : paths)
+        items.append(newItem(path));
+    addTopLevelItems(items);
 }
 
 void ListView::insert(int position, const QString& path)
 {
     checkPosition(position, count() + 1);
-    insertTopLevelItem(position - 1, new QTreeWidgetItem(QStringList{path}));
+    insertTopLevelItem(position - 1, newItem(path));
 }
 
 void ListView::remove(int position)
@@ -56,12 +86,18 @@ QString ListView::text(int position) const
     return topLevelItem(position - 1)->text(0);
 }
 
+void ListView::setText(int position, const QString& path)
+{
+    checkPosition(position, count());
+    topLevelItem(position - 1)->setText(0, path);
+}
+
 std::optional<int> ListView::selected() const
 {
-    QTreeWidgetItem* item = currentItem();
-    if (!item)
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return std::nullopt;
-    return indexOfTopLevelItem(item) + 1;
+    return rows.first().row() + 1;
 }
 
 void ListView::select(int position)
@@ -70,12 +106,104 @@ void ListView::select(int position)
     setCurrentItem(topLevelItem(position - 1));
 }
 
+void ListView::makeVisible(int position)
+{
+    checkPosition(position, count());
+    scrollToItem(topLevelItem(position - 1));
+}
+
 QStringList ListView::paths() const
 {
     QStringList result;
-    for (int position = 1; position <= count(); ++position)
-        result << text(position);
+    result.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        result << topLevelItem(row)->text(0);
     return result;
+}
+
+int ListView::positionAt(const QPoint& viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    return index.isValid() ? index.row() + 1 : 0;
+}
+
+QPersistentModelIndex ListView::itemHandle(int position) const
+{
+    checkPosition(position, count());
+    return QPersistentModelIndex(model()->index(position - 1, 0));
+}
+
+int ListView::positionOf(const QPersistentModelIndex& handle) const
+{
+    if (!handle.isValid() || handle.model() != model())
+        return 0;
+    return handle.row() + 1;
+}
+
+int ListView::rowHeight() const
+{
+    const int height = sizeHintForRow(0);
+    return height > 0 ? height : fontMetrics().height();
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->ignore();
+    emit oleDragOver(event);
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->ignore();
+    emit oleDragOver(event);
+}
+
+void ListView::dropEvent(QDropEvent* event)
+{
+    emit oleDragDrop(event);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    emit mouseDown();
+    if (indexAt(event->position().toPoint()).isValid())
+        emit itemClick();
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    // With a button held the view would drag its selection along; the exchange drag owns those moves.
+    if (event->buttons() == Qt::NoButton)
+        QTreeWidget::mouseMoveEvent(event);
+    emit mouseMove(event->position().toPoint());
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    emit mouseUp();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    emit dblClick();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), event->modifiers());
+    // The list still sees the key.
+    QTreeWidget::keyPressEvent(event);
+}
+
+bool ListContainsPath(const ListView& list, const QString& path)
+{
+    bool found = false;
+    for (int row = 0; row < list.count() && !found; ++row)
+        found = list.topLevelItem(row)->text(0) == path;
+    return found;
 }
 
 } // namespace filelist

@@ -44,6 +44,7 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
     setMouseTracking(true);
     createControls();
     connectHandlers();
+    connectFileList();
 }
 
 Form1::~Form1()

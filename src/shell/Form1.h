@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QDragMoveEvent;
+class QDropEvent;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -16,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace filelist {
+class CommonDialog;
+class ListDrag;
 class ListView;
 }
 namespace windows {
@@ -64,6 +68,7 @@ public:
     QPushButton* PushButton10 = nullptr; // "Clear List"
     QPushButton* PushButton11 = nullptr; // "Load Sample/Example Files"
     filelist::ListView* ListView1 = nullptr;
+    filelist::CommonDialog* CommonDialog1 = nullptr;
     QGroupBox* Frame5 = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Option1 = nullptr;
@@ -84,6 +89,14 @@ public:
     void PushButton7_Click();
     void PushButton10_Click();
     void PushButton11_Click();
+    void ListView1_OLEDragOver(QDragMoveEvent* event);
+    void ListView1_OLEDragDrop(QDropEvent* event);
+    void ListView1_DblClick();
+    void ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void ListView1_ItemClick();
+    void ListView1_MouseDown();
+    void ListView1_MouseMove(const QPoint& point);
+    void ListView1_MouseUp();
     void Option1_Click();
     void Option2_Click();
     void Text1_Change();
@@ -99,6 +112,7 @@ private:
     void createControls();
     void createSaveOptions();
     void connectHandlers();
+    void connectFileList();
     enum class ButtonKind { Text, Picture };
     QPushButton* createButton(const QString& objectName,
                               const QString& caption,
@@ -114,6 +128,7 @@ private:
     Form1Environment m_environment;
     MousePointer m_mousePointer = MousePointer::Default;
     std::optional<QCursor> m_customPointer;
+    filelist::ListDrag* m_listDrag = nullptr;
     QPointer<windows::Form2> m_tipWindow;
 };
 

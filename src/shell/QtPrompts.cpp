@@ -49,8 +49,11 @@ QStringList QtPrompts::openFiles(QWidget* owner, const OpenFilesRequest& request
     QFileDialog dialog(dialogOwner(owner), request.title);
     dialog.setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(request.filterDescription + QStringLiteral(" (") + request.patterns.join(QLatin1Char(' '))
-                         + QStringLiteral(")"));
+    // A description that already shows its patterns, as "Visio Files (*.v*)" does, is the whole filter.
+    const QString patterns = request.patterns.join(QLatin1Char(' '));
+    dialog.setNameFilter(request.filterDescription.endsWith(QStringLiteral("(") + patterns + QStringLiteral(")"))
+                             ? request.filterDescription
+                             : request.filterDescription + QStringLiteral(" (") + patterns + QStringLiteral(")"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList chosen;

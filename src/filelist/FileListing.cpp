@@ -1,0 +1,141 @@
+#include "filelist/FileListing.h"
+
+#include "filelist/Paths.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace filelist {
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+bool matchesFrom(QStringView name, QStringView pattern)
+{
+    // Iterative match with one backtrack point per "*": linear in practice, never exponential.
+    qsizetype n = 0, p = 0, starPattern = -1, starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starPattern = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starPattern >= 0) {
+            p = starPattern + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+// A readable regular file, or a link to one; name is relative to the folder handle.
+bool isReadableRegularFileAt(int folderHandle, const char* name, struct stat& facts)
+{
+    return ::fstatat(folderHandle, name, &facts, 0) == 0 && S_ISREG(facts.st_mode)
+           && ::faccessat(folderHandle, name, R_OK, AT_EACCESS) == 0;
+}
+
+bool isNonRegularEntry(unsigned char type)
+{
+    return type == DT_DIR || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
+}
+
+} // namespace
+
+bool MatchesWildcard(const QString& name, const QString& pattern)
+{
+    if (matchesFrom(name, pattern))
+        return true;
+    return pattern.endsWith(QStringLiteral(".*")) && matchesFrom(name, QStringView(pattern).chopped(2));
+}
+
+bool IsExistingFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat facts = {};
+    return isReadableRegularFileAt(AT_FDCWD, nativePath(path).constData(), facts);
+}
+
+bool HasUnsafeChars(const QString& name)
+{
+    for (const QChar character : name) {
+        const char16_t code = character.unicode();
+        if (code < 32 || (code >= 127 && code <= 159) || code == u'?' || code == QChar::ReplacementCharacter)
+            return true;
+    }
+    return !name.isEmpty() && QFile::decodeName(QFile::encodeName(name)) != name;
+}
+
+namespace {
+
+// One listing of a folder: calls found(name, attributes) for every entry that matches pattern
+// and is a readable regular file (or a link to one), in enumeration order. Every question goes
+// to the file system relative to the open folder, so a deep path is not resolved once per file.
+void scanFolder(const QString& folder, const QString& pattern, const std::function<void(const QString&, int)>& found)
+{
+    QString prefix = folder;
+    if (!prefix.endsWith(Separator()))
+        prefix += Separator();
+    const DirHandle dir(::opendir(nativePath(prefix).constData()));
+    if (!dir)
+        return;
+    const int folderHandle = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (isNonRegularEntry(entry->d_type))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == u"." || name == u".." || !MatchesWildcard(name, pattern))
+            continue;
+        // A name whose bytes are not text could not be named again by its path.
+        if (QFile::encodeName(name) != entry->d_name)
+            continue;
+        struct stat facts = {};
+        if (!isReadableRegularFileAt(folderHandle, entry->d_name, facts))
+            continue;
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat link = {};
+            isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
+        }
+        found(name, attributesOf(facts.st_mode, isLink, name));
+    }
+}
+
+} // namespace
+
+QStringList ListFilesInFolder(const QString& folder, const QString& pattern)
+{
+    QStringList names;
+    scanFolder(folder, pattern, [&](const QString& name, int) { names.append(name); });
+    return names;
+}
+
+QStringList AddableFilesInFolder(const QString& folderEntry, const QString& pattern)
+{
+    const QString folder = folderEntry.chopped(folderEntry.isEmpty() ? 0 : 1);
+    QStringList paths;
+    scanFolder(folder, pattern, [&](const QString& name, int attributes) {
+        if (!name.startsWith(u'~') && attributes != HiddenArchiveFile)
+            paths.append(NormalizePath(folder + Separator() + name));
+    });
+    return paths;
+}
+
+} // namespace filelist

@@ -1,0 +1,121 @@
+#include "filelist/Samples.h"
+#include "filelist/ListView.h"
+#include "shell/Form1Fixture.h"
+#include "shell/Scramble.h"
+
+#include <QFile>
+
+using testsupport::ShownPrompt;
+
+namespace {
+
+const QString Question =
+    QStringLiteral("Would you like this software to open the folder where these sample files are stored "
+                   "(so that you can view them before working with them)?");
+
+class Samples : public Form1Fixture
+{
+protected:
+    QString sample(const QString& name) const { return programFile(QStringLiteral("Samples/") + name); }
+
+    QString record() const
+    {
+        return shell::UnscrambleText(settings->read(QStringLiteral("Snapshot")), QStringLiteral("marlowen"));
+    }
+
+    // Checks the question and answers it.
+    void expectQuestion(size_t index)
+    {
+        ASSERT_GT(prompts.shown.size(), index);
+        const ShownPrompt& question = prompts.shown[index];
+        EXPECT_EQ(question.text, Question);
+        EXPECT_TRUE(question.title.isEmpty());
+        EXPECT_EQ(question.buttons, shell::MessageButtons::YesNo);
+        EXPECT_EQ(question.icon, shell::MessageIcon::None);
+    }
+};
+
+} // namespace
+
+TEST_F(Samples, StartUpRecordsEveryFileOfTheSamplesFolder)
+{
+    writeProgramFile(QStringLiteral("Samples/b plan.vsdx"), "b");
+    writeProgramFile(QStringLiteral("Samples/a.vsdx"), "a");
+    writeProgramFile(QStringLiteral("Samples/.hidden"), "h");
+    writeProgramFile(QStringLiteral("Samples/sub/c.vsdx"), "c");
+    loadedForm();
+    QStringList recorded = record().split(QLatin1Char('|'));
+    QStringList sorted = recorded;
+    sorted.sort();
+    EXPECT_EQ(sorted,
+              (QStringList{sample(QStringLiteral(".hidden")),
+                           sample(QStringLiteral("a.vsdx")),
+                           sample(QStringLiteral("b plan.vsdx"))}));
+    EXPECT_NE(settings->read(QStringLiteral("Snapshot")), recorded.join(QLatin1Char('|'))); // stored scrambled
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Samples, NoSamplesFolderLeavesTheRecordEmpty)
+{
+    loadedForm();
+    EXPECT_EQ(settings->read(QStringLiteral("Snapshot"), QStringLiteral("missing")), QString());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
+{
+    writeProgramFile(QStringLiteral("Samples/a.vsdx"), "a");
+    writeProgramFile(QStringLiteral("Samples/b.vsdx"), "b");
+    writeProgramFile(QStringLiteral("Samples/c.vsdx"), "c");
+    shell::Form1& window = loadedForm();
+    const QStringList recorded = record().split(QLatin1Char('|'));
+    ASSERT_EQ(recorded.size(), 3);
+
+    // b is listed by the user already with the same text; a is listed under another spelling.
+    window.ListView1->append(sample(QStringLiteral("b.vsdx")));
+    window.ListView1->append(programFile(QStringLiteral("Samples//a.vsdx")));
+    window.PushButton11_Click();
+    QStringList expected{sample(QStringLiteral("b.vsdx")), programFile(QStringLiteral("Samples//a.vsdx"))};
+    for (const QString& path : recorded) {
+        if (path != sample(QStringLiteral("b.vsdx")))
+            expected << path;
+    }
+    EXPECT_EQ(window.ListView1->paths(), expected);
+    expectQuestion(0);
+
+    window.PushButton11_Click();
+    EXPECT_EQ(window.ListView1->paths(), expected);
+    expectQuestion(1);
+    EXPECT_EQ(prompts.shown.size(), 2u); // answered No: nothing opened
+
+    // A deleted sample is skipped without a word; Yes opens the samples folder.
+    window.ListView1->clearItems();
+    QFile::remove(sample(QStringLiteral("c.vsdx")));
+    prompts.messageAnswers.push_back(shell::MessageAnswer::Yes);
+    window.PushButton11_Click();
+    EXPECT_EQ(window.ListView1->count(), 2);
+    ASSERT_EQ(prompts.shown.size(), 4u);
+    EXPECT_EQ(prompts.shown[3].kind, ShownPrompt::Kind::OpenFolder);
+    EXPECT_EQ(prompts.shown[3].text, programFile(QStringLiteral("Samples/")));
+    EXPECT_TRUE(prompts.errorBoxes().empty());
+}
+
+TEST_F(Samples, MissingOrEmptyRecordAddsNothingButStillAsks)
+{
+    shell::Form1& window = form();
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> stored;
+    };
+    const Case cases[] = {{"missing: read as \"False\"", std::nullopt}, {"empty", QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            settings->write(QStringLiteral("Snapshot"), *c.stored);
+        prompts.shown.clear();
+        window.PushButton11_Click();
+        EXPECT_EQ(window.ListView1->count(), 0);
+        EXPECT_EQ(prompts.messages(), QStringList{Question});
+    }
+}
