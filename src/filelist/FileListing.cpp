@@ -62,7 +62,19 @@ bool MatchesWildcard(const QString& name, const QString& pattern)
 {
     if (matchesFrom(name, pattern))
         return true;
-    return pattern.endsWith(QStringLiteral(".*")) && matchesFrom(name, QStringView(pattern).chopped(2));
+    if (pattern.endsWith(QStringLiteral(".*")) && matchesFrom(name, QStringView(pattern).chopped(2)))
+        return true;
+    // The platform's search also compares a pattern with a plain three-letter extension against each
+    // file's short name, whose extension is the first three letters of the long one: "*.vsd" finds
+    // "plan.vsdx" too, which is how users find their Open XML drawings with the default "vsd".
+    const qsizetype patternDot = pattern.lastIndexOf(QLatin1Char('.'));
+    const qsizetype nameDot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView patternExtension = QStringView(pattern).mid(patternDot + 1);
+    const bool plainThreeLetters = patternDot >= 0 && patternExtension.size() == 3
+        && !patternExtension.contains(QLatin1Char('*')) && !patternExtension.contains(QLatin1Char('?'));
+    if (!plainThreeLetters || nameDot < 0 || name.size() - nameDot - 1 <= 3)
+        return false;
+    return matchesFrom(QStringView(name).left(nameDot + 4), pattern);
 }
 
 bool IsExistingFile(const QString& path)

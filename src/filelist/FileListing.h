@@ -19,7 +19,9 @@ bool IsExistingFile(const QString& path);
 bool HasUnsafeChars(const QString& name);
 
 // Wildcard match as the platform's file search does it: "*" any run, "?" one character, letter
-// case ignored, and a trailing ".*" also matches a name without extension ("*.*" matches all).
+// case ignored, a trailing ".*" also matches a name without extension ("*.*" matches all), and a
+// plain three-letter extension also matches longer extensions that begin with it ("*.vsd" finds
+// "a.vsdx"), as the search does through short names.
 bool MatchesWildcard(const QString& name, const QString& pattern);
 
 // The files of one walked folder that the folder command and a drop add: the names
