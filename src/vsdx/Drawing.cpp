@@ -132,6 +132,8 @@ void Drawing::checkStructure()
             }
         }
     }
+    // A paste adds to the comments part: a damaged one is reported on open, not half-way through a copy.
+    commentsList(false);
     // Parts a save rewrites are read now, so a damaged one is reported on open rather than on save.
     for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
         if (const Relationship* properties = m_package->relationshipOfType("", type)) {
@@ -192,6 +194,26 @@ pugi::xml_node Drawing::mastersList(bool create)
         m_mastersPart = createListPart("masters", format::type::Masters, "Masters", format::rel::Masters);
     }
     return m_package->xml(m_mastersPart).document_element();
+}
+
+pugi::xml_node Drawing::commentsList(bool create)
+{
+    if (const Relationship* comments = m_package->relationshipOfType(m_documentPart, format::rel::Comments)) {
+        pugi::xml_node root = m_package->xml(comments->target).document_element();
+        if (std::string_view(root.name()) != "Comments") {
+            damaged(comments->target, "the comments part's root element is not Comments");
+        }
+        return root;
+    }
+    if (!create) {
+        return {};
+    }
+    const std::string wanted = partFolder(m_documentPart) + "/comments.xml";
+    const std::string part =
+        m_package->contains(wanted) ? m_package->uniquePartName(partFolder(m_documentPart), "comments", "xml") : wanted;
+    pugi::xml_node root = createVisioPart(part, format::type::Comments, "Comments");
+    m_package->addRelationship(m_documentPart, format::rel::Comments, part);
+    return root;
 }
 
 std::vector<pugi::xml_node> Drawing::pages()

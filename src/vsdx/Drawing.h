@@ -33,6 +33,9 @@ public:
     pugi::xml_node pagesList();
     // The Masters element, or an empty node when there is none and create is false.
     pugi::xml_node mastersList(bool create);
+    // The Comments element of the document's comments part, or an empty node when there is none and
+    // create is false (created with its relationship and content type).
+    pugi::xml_node commentsList(bool create);
     const std::string& documentPart() const { return m_documentPart; }
     const std::string& mastersPart() const { return m_mastersPart; }
 
