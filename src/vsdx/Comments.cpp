@@ -88,7 +88,13 @@ void pasteComments(pugi::xml_node copied,
 
     // An author the drawing knows by name keeps its entry; others are added under a free ID.
     std::map<std::string, std::string> authorIds;
+    for (pugi::xml_node entry : entries) {
+        authorIds[entry.attribute("AuthorID").value()];
+    }
     for (pugi::xml_node incoming : copied.child("AuthorList").children("AuthorEntry")) {
+        if (!authorIds.count(incoming.attribute("ID").value())) {
+            continue; // the author of comments on the source page only, which stay behind
+        }
         const std::string_view name = incoming.attribute("Name").value();
         std::string id;
         for (pugi::xml_node existing : authors.children("AuthorEntry")) {
@@ -104,10 +110,12 @@ void pasteComments(pugi::xml_node copied,
     }
     const std::string pageId = page.attribute("ID").value();
     for (pugi::xml_node entry : entries) {
+        const std::string commentId = std::to_string(nextFree(target, "CommentEntry", "CommentID"));
         pugi::xml_node added = target.append_copy(entry);
-        setAttribute(added, "CommentID", std::to_string(nextFree(target, "CommentEntry", "CommentID")));
+        setAttribute(added, "CommentID", commentId);
         setAttribute(added, "PageID", pageId);
-        if (const auto author = authorIds.find(added.attribute("AuthorID").value()); author != authorIds.end()) {
+        if (const auto author = authorIds.find(added.attribute("AuthorID").value());
+            author != authorIds.end() && !author->second.empty()) {
             setAttribute(added, "AuthorID", author->second);
         }
         if (pugi::xml_attribute shape = added.attribute("ShapeID")) {
