@@ -27,8 +27,8 @@ constexpr std::string_view colorCells[] = {"LineColor",
                                            "BevelDepthColor",
                                            "BevelContourColor"};
 
-// A layer's Color of 255 means "no layer colour", never an index.
-constexpr long long NoLayerColor = 255;
+// 255 in a layer's Color means "no layer colour" and in TextBkgnd "transparent", never an index.
+constexpr long long NoColor = 255;
 
 bool isInteger(std::string_view text)
 {
@@ -97,9 +97,10 @@ void ColorMapping::remap(pugi::xml_node root) const
         }
         const long long offset = name == "TextBkgnd" ? 1 : 0;
         const long long number = std::stoll(value);
-        const bool isLayer = std::string_view(cell.parent().parent().attribute("N").value()) == "Layer";
+        const bool mayMeanNone =
+            offset || std::string_view(cell.parent().parent().attribute("N").value()) == "Layer";
         const auto mapped = m_indices.find(number - offset);
-        if (mapped == m_indices.end() || (isLayer && number == NoLayerColor)) {
+        if (mapped == m_indices.end() || (mayMeanNone && number == NoColor)) {
             return;
         }
         const std::string renumbered = std::to_string(mapped->second + offset);
