@@ -135,6 +135,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     }
 
     copyComments(drawing, page, shapeIds, clip->comments);
+    clip->reviewers.append_copy(xml::section(drawing.document().child("DocumentSheet"), "Reviewer"));
     clip->styles.append_copy(drawing.document().child("StyleSheets"));
     clip->faceNames.append_copy(drawing.document().child("FaceNames"));
     clip->colors.append_copy(drawing.document().child("Colors"));

@@ -33,7 +33,7 @@ constexpr long long NoColor = 255;
 bool isInteger(std::string_view text)
 {
     return !text.empty() && text.size() < 11
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -97,8 +97,7 @@ void ColorMapping::remap(pugi::xml_node root) const
         }
         const long long offset = name == "TextBkgnd" ? 1 : 0;
         const long long number = std::stoll(value);
-        const bool mayMeanNone =
-            offset || std::string_view(cell.parent().parent().attribute("N").value()) == "Layer";
+        const bool mayMeanNone = offset || std::string_view(cell.parent().parent().attribute("N").value()) == "Layer";
         const auto mapped = m_indices.find(number - offset);
         if (mapped == m_indices.end() || (mayMeanNone && number == NoColor)) {
             return;

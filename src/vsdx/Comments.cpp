@@ -1,7 +1,9 @@
 #include "vsdx/Comments.h"
 
 #include "visio/Error.h"
+#include "vsdx/Colors.h"
 #include "vsdx/Drawing.h"
+#include "vsdx/Xml.h"
 
 #include <algorithm>
 
@@ -40,9 +42,29 @@ void setAttribute(pugi::xml_node node, const char* name, const std::string& valu
     (node.attribute(name) ? node.attribute(name) : node.append_attribute(name)).set_value(value.c_str());
 }
 
+// The document sheet, created as Visio writes it when the drawing has none.
+pugi::xml_node documentSheet(Drawing& drawing)
+{
+    if (pugi::xml_node found = drawing.document().child("DocumentSheet")) {
+        return found;
+    }
+    pugi::xml_node sheet = drawing.documentChild("DocumentSheet");
+    for (const char* name : {"NameU", "Name"}) {
+        sheet.append_attribute(name) = "TheDoc";
+        sheet.append_attribute((std::string("IsCustom") + name).c_str()) = "1";
+    }
+    for (const char* style : {"LineStyle", "FillStyle", "TextStyle"}) {
+        sheet.append_attribute(style) = "0";
+    }
+    return sheet;
+}
+
 } // namespace
 
-void copyComments(Drawing& drawing, pugi::xml_node page, const std::set<std::string>& shapeIds, pugi::xml_document& into)
+void copyComments(Drawing& drawing,
+                  pugi::xml_node page,
+                  const std::set<std::string>& shapeIds,
+                  pugi::xml_document& into)
 {
     into.reset();
     const pugi::xml_node source = drawing.commentsList(false);
@@ -123,6 +145,51 @@ void pasteComments(pugi::xml_node copied,
                 shape.set_value(mapped->second.c_str());
             }
         }
+    }
+}
+
+void pasteReviewers(pugi::xml_node reviewers, Drawing& drawing, pugi::xml_node sheet, const ColorMapping& colors)
+{
+    const auto valueOf = [](pugi::xml_node row, const char* name) {
+        return std::string(xml::cell(row, name).attribute("V").value());
+    };
+    pugi::xml_node target = xml::section(drawing.document().child("DocumentSheet"), "Reviewer");
+    std::map<std::string, std::string> ids; // source ReviewerID -> target ReviewerID
+    for (pugi::xml_node annotation : xml::section(sheet, "Annotation").children("Row")) {
+        pugi::xml_node reference = xml::cell(annotation, "ReviewerID");
+        const std::string id = reference.attribute("V").value();
+        if (!ids.count(id)) {
+            pugi::xml_node incoming;
+            for (pugi::xml_node row : reviewers.children("Row")) {
+                if (!incoming && valueOf(row, "ReviewerID") == id) {
+                    incoming = row;
+                }
+            }
+            if (!incoming) {
+                continue; // the source names no such reviewer: nothing to carry
+            }
+            if (!target) {
+                target = documentSheet(drawing).append_child("Section");
+                target.append_attribute("N") = "Reviewer";
+            }
+            long long highestId = 0;
+            long long highestRow = -1;
+            for (pugi::xml_node row : target.children("Row")) {
+                if (valueOf(row, "Name") == valueOf(incoming, "Name")) {
+                    ids[id] = valueOf(row, "ReviewerID");
+                }
+                highestId = std::max(highestId, xml::cell(row, "ReviewerID").attribute("V").as_llong());
+                highestRow = std::max(highestRow, row.attribute("IX").as_llong());
+            }
+            if (!ids.count(id)) {
+                pugi::xml_node added = target.append_copy(incoming);
+                colors.remap(added);
+                setAttribute(added, "IX", std::to_string(highestRow + 1));
+                ids[id] = std::to_string(highestId + 1);
+                setAttribute(xml::ensureCell(added, "ReviewerID"), "V", ids[id]);
+            }
+        }
+        setAttribute(reference, "V", ids[id]);
     }
 }
 

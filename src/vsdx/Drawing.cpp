@@ -29,6 +29,16 @@ struct SaveType
     bool keepsMacros;
 };
 
+// Schema order of VisioDocument's children; a missing one is created in its place.
+constexpr const char* documentChildOrder[] = {"DocumentSettings",
+                                              "Colors",
+                                              "FaceNames",
+                                              "StyleSheets",
+                                              "DocumentSheet",
+                                              "EventList",
+                                              "HeaderFooter",
+                                              "PublishSettings"};
+
 constexpr SaveType saveTypes[] = {
     {".vsdx", format::type::Drawing, false},
     {".vsdm", format::type::DrawingMacro, true},
@@ -152,6 +162,27 @@ void Drawing::checkStructure()
 pugi::xml_node Drawing::document()
 {
     return m_package->xml(m_documentPart).document_element();
+}
+
+pugi::xml_node Drawing::documentChild(const char* name)
+{
+    pugi::xml_node document = this->document();
+    if (pugi::xml_node found = document.child(name)) {
+        return found;
+    }
+    bool after = false;
+    for (const char* candidate : documentChildOrder) {
+        if (std::string_view(candidate) == name) {
+            after = true;
+            continue;
+        }
+        if (after) {
+            if (pugi::xml_node next = document.child(candidate)) {
+                return document.insert_child_before(name, next);
+            }
+        }
+    }
+    return document.append_child(name);
 }
 
 pugi::xml_node Drawing::createVisioPart(const std::string& part, std::string_view contentType, const char* rootName)

@@ -29,6 +29,8 @@ public:
 
     // The VisioDocument element.
     pugi::xml_node document();
+    // The child element name of VisioDocument, created in its schema place when missing.
+    pugi::xml_node documentChild(const char* name);
     // The Pages element, creating the pages part when the package has none.
     pugi::xml_node pagesList();
     // The Masters element, or an empty node when there is none and create is false.

@@ -20,36 +20,6 @@ namespace {
 
 constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
 
-// Schema order of VisioDocument's children; a missing one is created in its place.
-constexpr const char* documentChildOrder[] = {"DocumentSettings",
-                                              "Colors",
-                                              "FaceNames",
-                                              "StyleSheets",
-                                              "DocumentSheet",
-                                              "EventList",
-                                              "HeaderFooter",
-                                              "PublishSettings"};
-
-pugi::xml_node documentChild(pugi::xml_node document, const char* name)
-{
-    if (pugi::xml_node found = document.child(name)) {
-        return found;
-    }
-    bool after = false;
-    for (const char* candidate : documentChildOrder) {
-        if (std::string_view(candidate) == name) {
-            after = true;
-            continue;
-        }
-        if (after) {
-            if (pugi::xml_node next = document.child(candidate)) {
-                return document.insert_child_before(name, next);
-            }
-        }
-    }
-    return document.append_child(name);
-}
-
 std::string freshGuid()
 {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -180,7 +150,7 @@ void Importer::importColors()
     // Pasted cells, styles and masters name document colours by index: indices the target uses for
     // another colour are renumbered in all of them.
     if (pugi::xml_node source = m_clip.colors.child("Colors"); source.child("ColorEntry")) {
-        m_colors = ColorMapping::merge(source, documentChild(m_drawing.document(), "Colors"));
+        m_colors = ColorMapping::merge(source, m_drawing.documentChild("Colors"));
     }
 }
 
@@ -189,7 +159,7 @@ void Importer::unionEntries(pugi::xml_node source, const char* entry, const char
     if (!source || !source.child(entry)) {
         return;
     }
-    pugi::xml_node target = documentChild(m_drawing.document(), source.name());
+    pugi::xml_node target = m_drawing.documentChild(source.name());
     std::set<std::string> keys;
     for (pugi::xml_node existing : target.children(entry)) {
         keys.insert(existing.attribute(key).value());
@@ -239,7 +209,7 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
     copy.remove_attribute("ID");
     const std::string key = xml::serialiseNode(copy);
 
-    pugi::xml_node target = documentChild(m_drawing.document(), "StyleSheets");
+    pugi::xml_node target = m_drawing.documentChild("StyleSheets");
     std::set<std::string> names;
     const std::string_view incomingName = copy.attribute("NameU").value();
     for (pugi::xml_node style : target.children("StyleSheet")) {
@@ -442,6 +412,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
         target = replacement;
         remapStyles(target);
         m_colors.remap(target);
+        pasteReviewers(m_clip.reviewers.first_child(), m_drawing, target, m_colors);
         xml::forEachElement(target, [&](pugi::xml_node node) {
             if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
                 setAttribute(node, "ID", m_page.attribute("ID").value());

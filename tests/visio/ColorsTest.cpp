@@ -96,8 +96,9 @@ TEST(Colors, IndicesTakenByOtherColorsAreRenumbered)
     ossiline::test::appendDrawing(source, target);
     const std::string again = ossiline::testreader::readZipEntry(target, "visio/document.xml");
     EXPECT_EQ(count(again, "<ColorEntry "), 5) << again;
-    EXPECT_NE(ossiline::testreader::readZipEntry(target, "visio/pages/page3.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"),
-              std::string::npos);
+    EXPECT_NE(
+        ossiline::testreader::readZipEntry(target, "visio/pages/page3.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"),
+        std::string::npos);
     expectRendersAs(target, 3);
 }
 

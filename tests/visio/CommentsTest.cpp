@@ -175,4 +175,82 @@ TEST(Comments, FollowRenumberedShapesIntoANewCommentsPart)
     expectRendersAs(target, 1);
 }
 
+std::string reviewerRows(const std::vector<std::pair<std::string, int>>& reviewers)
+{
+    std::string rows;
+    for (size_t row = 0; row < reviewers.size(); ++row) {
+        const auto& [name, id] = reviewers[row];
+        rows += "<Row IX='" + std::to_string(row) + "'><Cell N='Name' V='" + name + "'/><Cell N='Initials' V='"
+                + name.substr(0, 1) + "'/><Cell N='Color' V='2'/><Cell N='ReviewerID' V='" + std::to_string(id)
+                + "'/><Cell N='CurrentIndex' V='1'/></Row>";
+    }
+    return "<DocumentSheet NameU='TheDoc' Name='TheDoc' LineStyle='0' FillStyle='0' TextStyle='0'>"
+           "<Section N='Reviewer'>"
+           + rows + "</Section></DocumentSheet>";
+}
+
+std::string annotation(int row, int reviewerId, const std::string& text)
+{
+    return "<Row IX='" + std::to_string(row) + "'><Cell N='X' V='1'/><Cell N='Y' V='1'/><Cell N='ReviewerID' V='"
+           + std::to_string(reviewerId) + "'/><Cell N='MarkerIndex' V='1'/><Cell N='Comment' V='" + text + "'/></Row>";
+}
+
+// Old-style comments (Annotation rows of the page sheet) come with a copied page; their reviewers are
+// matched by name in the target's Reviewer section or added to it under a free ID.
+TEST(Comments, OldStyleAnnotationsKeepTheirReviewers)
+{
+    struct Case
+    {
+        std::string name;
+        std::string targetSheet; // the target's DocumentSheet, "" for none
+        std::string ann, cy; // the ReviewerIDs their annotations name in the target
+        int reviewers; // Reviewer rows in the target afterwards
+    };
+    const std::vector<Case> cases = {
+        {"reviewers merged by name", reviewerRows({{"Zed", 1}, {"Ann", 2}}), "2", "3", 3},
+        {"document sheet created", "", "1", "2", 2},
+    };
+    Parts sourceParts = ossiline::testreader::minimalDrawing("Reviewed");
+    std::string& sourceDocument = sourceParts["visio/document.xml"];
+    sourceDocument.insert(sourceDocument.find("</VisioDocument>"), reviewerRows({{"Ann", 1}, {"Cy", 2}}));
+    std::string& sourcePages = sourceParts["visio/pages/pages.xml"];
+    sourcePages.insert(sourcePages.find("</PageSheet>"),
+                       "<Section N='Annotation'>" + annotation(0, 1, "Ann says") + annotation(1, 2, "Cy says")
+                           + annotation(2, 1, "Ann again") + "</Section>");
+    sourceParts["visio/pages/page1.xml"] = pageContents(box(1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string source = write(folder, "source.vsdx", sourceParts);
+        Parts targetParts = ossiline::testreader::minimalDrawing("Target");
+        std::string& targetDocument = targetParts["visio/document.xml"];
+        targetDocument.insert(targetDocument.find("</VisioDocument>"), c.targetSheet);
+        const std::string target = write(folder, "target.vsdx", targetParts);
+        ossiline::test::appendDrawing(source, target);
+
+        const Parts joined = ossiline::testreader::readZip(target);
+        const std::string& pages = joined.at("visio/pages/pages.xml");
+        const std::string& document = joined.at("visio/document.xml");
+        const auto reviewerOf = [&](const std::string& text) {
+            const std::string prefix = "<Cell N=\"ReviewerID\" V=\"";
+            const size_t at = pages.find("V=\"" + text + "\"");
+            const size_t value = pages.rfind(prefix, at) + prefix.size();
+            return at == std::string::npos ? std::string("(missing)")
+                                           : pages.substr(value, pages.find('"', value) - value);
+        };
+        EXPECT_EQ(reviewerOf("Ann says"), c.ann) << pages;
+        EXPECT_EQ(reviewerOf("Ann again"), c.ann) << pages;
+        EXPECT_EQ(reviewerOf("Cy says"), c.cy) << pages;
+        EXPECT_EQ(count(document, "<Cell N=\"Name\""), c.reviewers) << document;
+        EXPECT_NE(document.find("<Cell N=\"Name\" V=\"Cy\"/><Cell N=\"Initials\" V=\"C\"/><Cell N=\"Color\" "
+                                "V=\"2\"/><Cell N=\"ReviewerID\" V=\""
+                                + c.cy + "\"/>"),
+                  std::string::npos)
+            << document;
+        EXPECT_NE(document.find("<DocumentSheet NameU=\"TheDoc\""), std::string::npos) << document;
+        EXPECT_LT(document.find("</StyleSheets>"), document.find("<DocumentSheet")) << document;
+        expectRendersAs(target, 2);
+    }
+}
+
 } // namespace

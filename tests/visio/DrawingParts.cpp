@@ -70,7 +70,8 @@ void addDocumentPart(Parts& parts,
                 "<Relationship Id='rId" + std::to_string(count(rels, "<Relationship ") + 1) + "' Type='"
                     + relationshipType + "' Target='" + name + "'/>");
     std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"), "<Override PartName='/visio/" + name + "' ContentType='" + contentType + "'/>");
+    types.insert(types.find("</Types>"),
+                 "<Override PartName='/visio/" + name + "' ContentType='" + contentType + "'/>");
     parts["visio/" + name] = bytes;
 }
 
