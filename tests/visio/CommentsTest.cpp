@@ -138,21 +138,10 @@ TEST(Comments, FollowRenumberedShapesIntoANewCommentsPart)
     targetParts["visio/pages/page1.xml"] = pageContents(box(2, 5));
     const std::string target = write(folder, "target.vsdx", targetParts);
 
-    vsdx::Engine engine;
-    auto from = engine.createNew();
-    auto to = engine.createNew();
-    visio::Page& page = from->documents().open(source).pages().item(1);
-    visio::Document& targetDocument = to->documents().open(target);
-    from->activeWindow().setPage(page);
-    from->activeWindow().select(page.shapes().item(2), visio::visSelect);
-    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
-    visio::Page& onto = targetDocument.pages().item(1);
-    onto.paste(visio::visCopyPasteNoTranslate);
-    ASSERT_EQ(onto.shapes().count(), 2);
-    EXPECT_EQ(onto.shapes().item(2).id(), 3);
-    targetDocument.save();
-    to->quit();
-    from->quit();
+    ossiline::test::pasteOntoFirstPage(source, {2}, target, [](visio::Page& onto) {
+        ASSERT_EQ(onto.shapes().count(), 2);
+        EXPECT_EQ(onto.shapes().item(2).id(), 3);
+    });
 
     const Parts joined = ossiline::testreader::readZip(target);
     ASSERT_TRUE(joined.count("visio/comments.xml")) << "no comments part";

@@ -127,28 +127,15 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
     const std::string source = write(folder, "source.vsdx", sourceParts);
     const std::string target = write(folder, "target.vsdx", targetParts);
 
-    vsdx::Engine engine;
-    auto from = engine.createNew();
-    auto to = engine.createNew();
-    visio::Page& page = from->documents().open(source).pages().item(1);
-    visio::Document& targetDocument = to->documents().open(target);
-    from->activeWindow().setPage(page);
-    for (int k = 1; k <= 2; ++k) {
-        from->activeWindow().select(page.shapes().item(k), visio::visSelect);
-    }
-    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
-    visio::Page& onto = targetDocument.pages().item(1);
-    onto.paste(visio::visCopyPasteNoTranslate);
-    ASSERT_EQ(onto.shapes().count(), 3);
-    EXPECT_EQ(onto.shapes().item(1).id(), 1);
-    EXPECT_EQ(onto.shapes().item(2).id(), 3);
-    EXPECT_EQ(onto.shapes().item(3).id(), 2);
-    ASSERT_EQ(onto.layers().count(), 2);
-    EXPECT_EQ(onto.layers().item(1).name(), "Walls");
-    EXPECT_EQ(onto.layers().item(2).name(), "Doors");
-    targetDocument.save();
-    to->quit();
-    from->quit();
+    ossiline::test::pasteOntoFirstPage(source, {1, 2}, target, [](visio::Page& onto) {
+        ASSERT_EQ(onto.shapes().count(), 3);
+        EXPECT_EQ(onto.shapes().item(1).id(), 1);
+        EXPECT_EQ(onto.shapes().item(2).id(), 3);
+        EXPECT_EQ(onto.shapes().item(3).id(), 2);
+        ASSERT_EQ(onto.layers().count(), 2);
+        EXPECT_EQ(onto.layers().item(1).name(), "Walls");
+        EXPECT_EQ(onto.layers().item(2).name(), "Doors");
+    });
     const std::string contents = ossiline::testreader::readZipEntry(target, "visio/pages/page1.xml");
     EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos)
         << contents;
