@@ -1,6 +1,7 @@
 #include "vsdx/Clipboard.h"
 
 #include "visio/Error.h"
+#include "vsdx/Comments.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
 #include "vsdx/Xml.h"
@@ -133,6 +134,8 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         }
     }
 
+    copyComments(drawing, page, shapeIds, clip->comments);
+    clip->reviewers.append_copy(xml::section(drawing.document().child("DocumentSheet"), "Reviewer"));
     clip->styles.append_copy(drawing.document().child("StyleSheets"));
     clip->faceNames.append_copy(drawing.document().child("FaceNames"));
     clip->colors.append_copy(drawing.document().child("Colors"));

@@ -44,6 +44,8 @@ struct Clipboard
     pugi::xml_document faceNames; // the source's FaceNames
     pugi::xml_document colors; // the source's Colors
     std::string theme; // the source's first theme part, "" when it has none
+    pugi::xml_document comments; // a Comments element: comments on the shapes and on the page, their authors
+    pugi::xml_document reviewers; // the source's Reviewer section, authors of old-style page comments
     std::vector<ClipboardMedia> media;
     std::vector<std::unique_ptr<ClipboardMaster>> masters;
 };

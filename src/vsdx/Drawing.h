@@ -29,10 +29,15 @@ public:
 
     // The VisioDocument element.
     pugi::xml_node document();
+    // The child element name of VisioDocument, created in its schema place when missing.
+    pugi::xml_node documentChild(const char* name);
     // The Pages element, creating the pages part when the package has none.
     pugi::xml_node pagesList();
     // The Masters element, or an empty node when there is none and create is false.
     pugi::xml_node mastersList(bool create);
+    // The Comments element of the document's comments part, or an empty node when there is none and
+    // create is false (created with its relationship and content type).
+    pugi::xml_node commentsList(bool create);
     const std::string& documentPart() const { return m_documentPart; }
     const std::string& mastersPart() const { return m_mastersPart; }
 

@@ -24,6 +24,7 @@ inline constexpr std::string_view Page = "http://schemas.microsoft.com/visio/201
 inline constexpr std::string_view Masters = "http://schemas.microsoft.com/visio/2010/relationships/masters";
 inline constexpr std::string_view Master = "http://schemas.microsoft.com/visio/2010/relationships/master";
 inline constexpr std::string_view Theme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+inline constexpr std::string_view Comments = "http://schemas.microsoft.com/visio/2010/relationships/comments";
 inline constexpr std::string_view Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr std::string_view OleObject =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject";
@@ -50,6 +51,7 @@ inline constexpr std::string_view Page = "application/vnd.ms-visio.page+xml";
 inline constexpr std::string_view Masters = "application/vnd.ms-visio.masters+xml";
 inline constexpr std::string_view Master = "application/vnd.ms-visio.master+xml";
 inline constexpr std::string_view Theme = "application/vnd.openxmlformats-officedocument.theme+xml";
+inline constexpr std::string_view Comments = "application/vnd.ms-visio.comments+xml";
 inline constexpr std::string_view OleObject = "application/vnd.openxmlformats-officedocument.oleObject";
 inline constexpr std::string_view VbaProject = "application/vnd.ms-office.vbaProject";
 inline constexpr std::string_view ExtendedProperties =

@@ -1,6 +1,8 @@
 #include "vsdx/Clipboard.h"
 
 #include "visio/Error.h"
+#include "vsdx/Colors.h"
+#include "vsdx/Comments.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
 #include "vsdx/PageReferences.h"
@@ -17,36 +19,6 @@ namespace vsdx {
 namespace {
 
 constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
-
-// Schema order of VisioDocument's children; a missing one is created in its place.
-constexpr const char* documentChildOrder[] = {"DocumentSettings",
-                                              "Colors",
-                                              "FaceNames",
-                                              "StyleSheets",
-                                              "DocumentSheet",
-                                              "EventList",
-                                              "HeaderFooter",
-                                              "PublishSettings"};
-
-pugi::xml_node documentChild(pugi::xml_node document, const char* name)
-{
-    if (pugi::xml_node found = document.child(name)) {
-        return found;
-    }
-    bool after = false;
-    for (const char* candidate : documentChildOrder) {
-        if (std::string_view(candidate) == name) {
-            after = true;
-            continue;
-        }
-        if (after) {
-            if (pugi::xml_node next = document.child(candidate)) {
-                return document.insert_child_before(name, next);
-            }
-        }
-    }
-    return document.append_child(name);
-}
 
 std::string freshGuid()
 {
@@ -163,6 +135,7 @@ private:
     std::map<std::string, std::string> m_styles;
     std::set<std::string> m_stylesInProgress;
     std::map<std::string, std::string> m_masters;
+    ColorMapping m_colors;
     PageRenames m_masterRenames; // names and UniqueIDs of masters that arrived renamed
 };
 
@@ -174,8 +147,11 @@ void Importer::importFonts()
 
 void Importer::importColors()
 {
-    // Document colours (index 24 on) that the target lacks; an index it already has keeps its colour.
-    unionEntries(m_clip.colors.child("Colors"), "ColorEntry", "IX");
+    // Pasted cells, styles and masters name document colours by index: indices the target uses for
+    // another colour are renumbered in all of them.
+    if (pugi::xml_node source = m_clip.colors.child("Colors"); source.child("ColorEntry")) {
+        m_colors = ColorMapping::merge(source, m_drawing.documentChild("Colors"));
+    }
 }
 
 void Importer::unionEntries(pugi::xml_node source, const char* entry, const char* key)
@@ -183,7 +159,7 @@ void Importer::unionEntries(pugi::xml_node source, const char* entry, const char
     if (!source || !source.child(entry)) {
         return;
     }
-    pugi::xml_node target = documentChild(m_drawing.document(), source.name());
+    pugi::xml_node target = m_drawing.documentChild(source.name());
     std::set<std::string> keys;
     for (pugi::xml_node existing : target.children(entry)) {
         keys.insert(existing.attribute(key).value());
@@ -229,10 +205,11 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
         }
     }
     m_stylesInProgress.erase(sourceId);
+    m_colors.remap(copy);
     copy.remove_attribute("ID");
     const std::string key = xml::serialiseNode(copy);
 
-    pugi::xml_node target = documentChild(m_drawing.document(), "StyleSheets");
+    pugi::xml_node target = m_drawing.documentChild("StyleSheets");
     std::set<std::string> names;
     const std::string_view incomingName = copy.attribute("NameU").value();
     for (pugi::xml_node style : target.children("StyleSheet")) {
@@ -314,9 +291,11 @@ std::string Importer::masterId(const std::string& sourceId)
     pugi::xml_document element;
     pugi::xml_node incoming = element.append_copy(source->element.document_element());
     remapStyles(incoming);
+    m_colors.remap(incoming);
     pugi::xml_document part;
     part.reset(source->part);
     remapStyles(part.document_element());
+    m_colors.remap(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;
     for (const auto& item : source->media) {
         media.emplace_back(item.relationshipId, item.bytes);
@@ -432,6 +411,8 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
         m_page.remove_child(target);
         target = replacement;
         remapStyles(target);
+        m_colors.remap(target);
+        pasteReviewers(m_clip.reviewers.first_child(), m_drawing, target, m_colors);
         xml::forEachElement(target, [&](pugi::xml_node node) {
             if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
                 setAttribute(node, "ID", m_page.attribute("ID").value());
@@ -462,6 +443,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
         }
         if (index.empty()) {
             pugi::xml_node added = targetLayers.append_copy(row);
+            m_colors.remap(added);
             index = std::to_string(count);
             setAttribute(added, "IX", index);
         }
@@ -521,6 +503,7 @@ std::vector<pugi::xml_node> Importer::run()
     }
     for (pugi::xml_node shape : pasted) {
         remapStyles(shape);
+        m_colors.remap(shape);
         xml::forEachElement(shape, [&](pugi::xml_node node) {
             const std::string_view name = node.name();
             if (name == "Shape") {
@@ -587,6 +570,9 @@ std::vector<pugi::xml_node> Importer::run()
             }
         }
     }
+
+    // Comments on the page itself come along where the page becomes a copy of the source page.
+    pasteComments(m_clip.comments.document_element(), m_drawing, m_page, shapeIds, pageWasEmpty);
 
     // Pages name the masters their shapes use through their own relationships, as Visio writes them.
     for (const std::string& id : usedMasters) {

@@ -78,4 +78,27 @@ void appendDrawing(const std::string& source, const std::string& target)
     from->quit();
 }
 
+void pasteOntoFirstPage(const std::string& source,
+                        const std::vector<int>& shapes,
+                        const std::string& target,
+                        const std::function<void(visio::Page&)>& check)
+{
+    vsdx::Engine engine;
+    auto from = engine.createNew();
+    auto to = engine.createNew();
+    visio::Page& page = from->documents().open(source).pages().item(1);
+    visio::Document& targetDocument = to->documents().open(target);
+    from->activeWindow().setPage(page);
+    for (int k : shapes) {
+        from->activeWindow().select(page.shapes().item(k), visio::visSelect);
+    }
+    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
+    visio::Page& onto = targetDocument.pages().item(1);
+    onto.paste(visio::visCopyPasteNoTranslate);
+    check(onto);
+    targetDocument.save();
+    to->quit();
+    from->quit();
+}
+
 } // namespace ossiline::test

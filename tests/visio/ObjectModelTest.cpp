@@ -2,6 +2,7 @@
 #include "vsdx/Engine.h"
 
 #include "AppendDrawing.h"
+#include "DrawingParts.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 
@@ -12,60 +13,7 @@
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
-using Parts = std::map<std::string, std::string>;
-
-const std::string visioNamespaces = "xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
-                                    "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
-
-std::string box(int id, double x, const std::string& extra = "")
-{
-    return "<Shape ID='" + std::to_string(id) + "' Type='Shape' LineStyle='0' FillStyle='0' TextStyle='0'>"
-           + "<Cell N='PinX' V='" + std::to_string(x) + "'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
-           + "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/>" + extra
-           + "<Section N='Geometry' IX='0'><Row T='MoveTo' IX='1'><Cell N='X' V='0'/><Cell N='Y' V='0'/></Row>"
-             "<Row T='LineTo' IX='2'><Cell N='X' V='1'/><Cell N='Y' V='0'/></Row><Row T='LineTo' IX='3'>"
-             "<Cell N='X' V='1'/><Cell N='Y' V='1'/></Row><Row T='LineTo' IX='4'><Cell N='X' V='0'/><Cell N='Y' V='0'/>"
-             "</Row></Section></Shape>";
-}
-
-std::string pageContents(const std::string& shapes, const std::string& connects = "")
-{
-    return "<?xml version='1.0' encoding='utf-8' ?><PageContents " + visioNamespaces + " xml:space='preserve'><Shapes>"
-           + shapes + "</Shapes>" + connects + "</PageContents>";
-}
-
-std::string layers(const std::vector<std::string>& names)
-{
-    std::string rows;
-    for (size_t index = 0; index < names.size(); ++index) {
-        rows += "<Row IX='" + std::to_string(index) + "'><Cell N='Name' V='" + names[index]
-                + "'/><Cell N='Visible' V='1'/><Cell N='Lock' V='1'/></Row>";
-    }
-    return "<Section N='Layer'>" + rows + "</Section>";
-}
-
-// Adds page number n (part pageN.xml, ID n-1, relationship rIdN) to a minimal drawing's parts.
-void addPage(Parts& parts, int number, const std::string& attributes, const std::string& shapes)
-{
-    const std::string n = std::to_string(number);
-    std::string& pages = parts["visio/pages/pages.xml"];
-    pages.insert(pages.find("</Pages>"),
-                 "<Page ID='" + std::to_string(number - 1) + "' " + attributes
-                     + "><PageSheet><Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
-                       "<Rel r:id='rId"
-                     + n + "'/></Page>");
-    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
-    rels.insert(rels.find("</Relationships>"),
-                "<Relationship Id='rId" + n
-                    + "' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
-                      "Target='page"
-                    + n + ".xml'/>");
-    std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"),
-                 "<Override PartName='/visio/pages/page" + n
-                     + ".xml' ContentType='application/vnd.ms-visio.page+xml'/>");
-    parts["visio/pages/page" + n + ".xml"] = pageContents(shapes);
-}
+using namespace ossiline::test;
 
 // A drawing with one foreground page and one background page (ID 1) behind it.
 Parts drawingWithBackground()
@@ -85,29 +33,6 @@ void saveCopy(const std::string& source, const std::string& target)
     auto app = engine.createNew();
     app->documents().open(source).saveAs(target);
     app->quit();
-}
-
-std::string write(const TemporaryFolder& folder, const std::string& name, const Parts& parts)
-{
-    const std::string path = folder.file(name);
-    EXPECT_TRUE(ossiline::testreader::writeZip(path, parts));
-    return path;
-}
-
-void expectRendersAs(const std::string& path, size_t pages)
-{
-    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(path);
-    ASSERT_TRUE(rendering.isRead) << rendering.message;
-    EXPECT_EQ(rendering.pages.size(), pages);
-}
-
-int count(const std::string& text, const std::string& what)
-{
-    int found = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 // A foreground page whose background comes along keeps pointing at the copy, by ID in the file.
@@ -202,28 +127,15 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
     const std::string source = write(folder, "source.vsdx", sourceParts);
     const std::string target = write(folder, "target.vsdx", targetParts);
 
-    vsdx::Engine engine;
-    auto from = engine.createNew();
-    auto to = engine.createNew();
-    visio::Page& page = from->documents().open(source).pages().item(1);
-    visio::Document& targetDocument = to->documents().open(target);
-    from->activeWindow().setPage(page);
-    for (int k = 1; k <= 2; ++k) {
-        from->activeWindow().select(page.shapes().item(k), visio::visSelect);
-    }
-    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
-    visio::Page& onto = targetDocument.pages().item(1);
-    onto.paste(visio::visCopyPasteNoTranslate);
-    ASSERT_EQ(onto.shapes().count(), 3);
-    EXPECT_EQ(onto.shapes().item(1).id(), 1);
-    EXPECT_EQ(onto.shapes().item(2).id(), 3);
-    EXPECT_EQ(onto.shapes().item(3).id(), 2);
-    ASSERT_EQ(onto.layers().count(), 2);
-    EXPECT_EQ(onto.layers().item(1).name(), "Walls");
-    EXPECT_EQ(onto.layers().item(2).name(), "Doors");
-    targetDocument.save();
-    to->quit();
-    from->quit();
+    ossiline::test::pasteOntoFirstPage(source, {1, 2}, target, [](visio::Page& onto) {
+        ASSERT_EQ(onto.shapes().count(), 3);
+        EXPECT_EQ(onto.shapes().item(1).id(), 1);
+        EXPECT_EQ(onto.shapes().item(2).id(), 3);
+        EXPECT_EQ(onto.shapes().item(3).id(), 2);
+        ASSERT_EQ(onto.layers().count(), 2);
+        EXPECT_EQ(onto.layers().item(1).name(), "Walls");
+        EXPECT_EQ(onto.layers().item(2).name(), "Doors");
+    });
     const std::string contents = ossiline::testreader::readZipEntry(target, "visio/pages/page1.xml");
     EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos)
         << contents;

@@ -142,6 +142,15 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
         {"no root element",
          [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
          "/visio/document.xml is not well-formed XML"},
+        {"comments part not comments", // a paste would add to it
+         [&](Parts& p) {
+             std::string& rels = p["visio/_rels/document.xml.rels"];
+             rels.insert(rels.find("</Relationships>"),
+                         "<Relationship Id='rId9' Type='http://schemas.microsoft.com/visio/2010/relationships/"
+                         "comments' Target='comments.xml'/>");
+             p["visio/comments.xml"] = "<?xml version='1.0'?><Notes/>";
+         },
+         "/visio/comments.xml: the comments part's root element is not Comments"},
         {"entity expansion", // entities are never expanded, so a "billion laughs" costs nothing
          [&](Parts& p) {
              std::string& document = p["visio/document.xml"];

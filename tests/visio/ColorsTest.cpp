@@ -1,0 +1,133 @@
+#include "AppendDrawing.h"
+#include "DrawingParts.h"
+#include "reader/Fixture.h"
+#include "reader/Reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ossiline::testreader::TemporaryFolder;
+using namespace ossiline::test;
+
+// A drawing whose document colours are entries (IX -> RGB) and whose extra styles and page shapes
+// are given.
+Parts coloredDrawing(const std::map<int, std::string>& entries, const std::string& styles, const std::string& shapes)
+{
+    Parts parts = ossiline::testreader::minimalDrawing("Colors");
+    std::string colors = "<Colors>";
+    for (const auto& [index, rgb] : entries) {
+        colors += "<ColorEntry IX='" + std::to_string(index) + "' RGB='" + rgb + "'/>";
+    }
+    std::string& document = parts["visio/document.xml"];
+    document.insert(document.find("<StyleSheets>"), colors + "</Colors>");
+    document.insert(document.find("</StyleSheets>"), styles);
+    parts["visio/pages/page1.xml"] = pageContents(shapes);
+    return parts;
+}
+
+// Adds master ID 2 "Box" whose one shape is shape to a drawing's parts.
+void addMaster(Parts& parts, const std::string& shape)
+{
+    addDocumentPart(parts,
+                    "masters/masters.xml",
+                    "http://schemas.microsoft.com/visio/2010/relationships/masters",
+                    "application/vnd.ms-visio.masters+xml",
+                    "<Masters " + visioNamespaces
+                        + "><Master ID='2' NameU='Box' Name='Box' UniqueID='{2B3E4A8C-4E5F-4C5A-9D8E-1F2A3B4C5D6E}'>"
+                          "<Rel r:id='rId1'/></Master></Masters>");
+    parts["visio/masters/_rels/masters.xml.rels"] =
+        "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'><Relationship Id='rId1' "
+        "Type='http://schemas.microsoft.com/visio/2010/relationships/master' Target='master1.xml'/></Relationships>";
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"),
+                 "<Override PartName='/visio/masters/master1.xml' ContentType='application/vnd.ms-visio.master+xml'/>");
+    parts["visio/masters/master1.xml"] =
+        "<MasterContents " + visioNamespaces + " xml:space='preserve'><Shapes>" + shape + "</Shapes></MasterContents>";
+}
+
+std::string filled(int id, double x, const std::string& cells)
+{
+    return box(id, x, "<Cell N='FillPattern' V='1'/>" + cells);
+}
+
+// Colour cells name document colours by index. An index the target holds for another colour is
+// renumbered in pasted shapes, styles and masters (to an entry of that colour, else a new one); free indices
+// and equal colours keep their number; pasting again adds no entries.
+TEST(Colors, IndicesTakenByOtherColorsAreRenumbered)
+{
+    TemporaryFolder folder;
+    const std::string redLines = "<StyleSheet ID='1' NameU='Red lines' Name='Red lines' LineStyle='0' FillStyle='0' "
+                                 "TextStyle='0'><Cell N='LineColor' V='25'/><Cell N='LineWeight' V='0.02'/>"
+                                 "</StyleSheet>";
+    std::string styled = filled(3, 5, "");
+    styled.replace(styled.find("LineStyle='0'"), 13, "LineStyle='1'");
+    std::string instance = filled(6, 11, "<Cell N='FillForegnd' V='25' F='Inh'/>");
+    instance.replace(instance.find("Type='Shape'"), 12, "Type='Shape' Master='2'");
+    Parts sourceParts =
+        coloredDrawing({{24, "#7F7F7F"}, {25, "#FF0000"}, {26, "#00FF00"}, {28, "#0000FF"}},
+                       redLines,
+                       filled(1, 1, "<Cell N='FillForegnd' V='25'/>")
+                           + filled(2, 3, "<Cell N='FillForegnd' V='26'/><Cell N='LineColor' V='25' F='25'/>") + styled
+                           + filled(4, 7, "<Cell N='FillForegnd' V='28'/><Cell N='TextBkgnd' V='26'/>")
+                           + filled(5, 9, "<Cell N='FillForegnd' V='2'/><Cell N='TextBkgnd' V='255'/>") + instance);
+    addMaster(sourceParts, filled(5, 0.5, "<Cell N='FillForegnd' V='25'/>"));
+    const std::string source = write(folder, "source.vsdx", sourceParts);
+    const std::string target =
+        write(folder, "target.vsdx", coloredDrawing({{24, "#7F7F7F"}, {25, "#000000"}, {26, "#00ff00"}}, "", ""));
+    ossiline::test::appendDrawing(source, target);
+
+    const Parts joined = ossiline::testreader::readZip(target);
+    const std::string& document = joined.at("visio/document.xml");
+    for (const std::string entry : {"<ColorEntry IX=\"25\" RGB=\"#000000\"/>",
+                                    "<ColorEntry IX=\"26\" RGB=\"#00ff00\"/>",
+                                    "<ColorEntry IX=\"28\" RGB=\"#0000FF\"/>",
+                                    "<ColorEntry IX=\"29\" RGB=\"#FF0000\"/>"}) {
+        EXPECT_NE(document.find(entry), std::string::npos) << entry << " in " << document;
+    }
+    EXPECT_EQ(count(document, "<ColorEntry "), 5) << document;
+    EXPECT_NE(document.find("NameU=\"Red lines\" Name=\"Red lines\" LineStyle=\"0\" FillStyle=\"0\" TextStyle=\"0\">"
+                            "<Cell N=\"LineColor\" V=\"29\"/>"),
+              std::string::npos)
+        << document;
+    const std::string& page = joined.at("visio/pages/page2.xml");
+    struct Expected
+    {
+        std::string cell;
+        std::string why;
+    };
+    const std::vector<Expected> expected = {
+        {"<Cell N=\"FillForegnd\" V=\"29\"/>", "taken index renumbered"},
+        {"<Cell N=\"FillForegnd\" V=\"26\"/>", "same colour keeps its index"},
+        {"<Cell N=\"LineColor\" V=\"29\" F=\"29\"/>", "a formula that is the index follows"},
+        {"<Cell N=\"FillForegnd\" V=\"28\"/>", "free index kept"},
+        {"<Cell N=\"TextBkgnd\" V=\"30\"/>", "text background counts from 1"},
+        {"<Cell N=\"FillForegnd\" V=\"2\"/>", "palette colours stay"},
+        {"<Cell N=\"TextBkgnd\" V=\"255\"/>", "transparent stays"},
+        {"<Cell N=\"FillForegnd\" V=\"29\" F=\"Inh\"/>", "a value inherited from the master follows it"},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_NE(page.find(e.cell), std::string::npos) << e.why << ": " << page;
+    }
+
+    EXPECT_NE(joined.at("visio/masters/master1.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"), std::string::npos)
+        << joined.at("visio/masters/master1.xml");
+    const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
+    const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
+    ASSERT_TRUE(after.isRead) << after.message;
+    ASSERT_EQ(after.pages.size(), 2u);
+    EXPECT_NE(after.pages[1].find("fill: #ff0000"), std::string::npos);
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
+
+    ossiline::test::appendDrawing(source, target);
+    const std::string again = ossiline::testreader::readZipEntry(target, "visio/document.xml");
+    EXPECT_EQ(count(again, "<ColorEntry "), 5) << again;
+    EXPECT_EQ(count(ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml"), "<Master "), 1)
+        << "the master arrived renumbered equals its next copy";
+    EXPECT_NE(
+        ossiline::testreader::readZipEntry(target, "visio/pages/page3.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"),
+        std::string::npos);
+    expectRendersAs(target, 3);
+}
+
+} // namespace
