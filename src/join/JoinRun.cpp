@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <stdexcept>
+
 namespace join {
 namespace {
 
@@ -68,7 +70,10 @@ JoinResult runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& out
             trap(6, [&] { outputPath = outputPathFor(output, file); });
         trap(6, [&] { outputPath = NormalizePath(outputPath); });
         trap(6, [&] {
-            progress.showProgress(static_cast<double>(index) / list.count() * 100.0,
+            const int countNow = list.count();
+            if (countNow == 0)
+                throw std::domain_error("Division by zero");
+            progress.showProgress(static_cast<double>(index) / countNow * 100.0,
                                   QStringLiteral("Processing: ") + FileNameOfPath(file));
         });
         trap(6, [&] { progress.processEvents(); });
