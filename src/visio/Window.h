@@ -13,9 +13,10 @@ public:
 
     // Number of selected shapes.
     virtual int count() const = 0;
-    // Copies the selected shapes, with everything they reference, to the process-wide clipboard
-    // that every application instance shares; flags = visCopyPasteNoTranslate (1) or 0. Throws
-    // visio::Error when nothing is selected or for another flag.
+    // Copies the selected shapes, with everything they reference and their page's settings, to the
+    // process-wide clipboard that every application instance shares; flags = visCopyPasteNoTranslate
+    // (1) or 0. With nothing selected it copies the page's settings alone, so a paste of an empty
+    // page never brings back what an earlier copy left. Throws visio::Error for another flag.
     virtual void copy(int flags) = 0;
     // Ungroups the selected groups. The engine keeps groups as they are (a joined page keeps the
     // groups of its source), so this changes nothing. Never throws.

@@ -1,0 +1,190 @@
+#include "vsdx/Clipboard.h"
+
+#include "visio/Error.h"
+#include "vsdx/Drawing.h"
+#include "vsdx/Format.h"
+#include "vsdx/Xml.h"
+
+#include <set>
+
+namespace vsdx {
+
+namespace {
+
+// Page settings a pasted page must show as its source did. Visio keeps many of them only in the
+// document's default style (ID 0), so they are written as local cells of the copied sheet.
+constexpr const char* pageSettingCells[] = {
+    "PageWidth",        "PageHeight",      "PageScale",       "DrawingScale",     "DrawingSizeType",
+    "DrawingScaleType", "DrawingResizeType", "PageLeftMargin", "PageRightMargin", "PageTopMargin",
+    "PageBottomMargin", "ScaleX",          "ScaleY",          "PagesX",           "PagesY",
+    "CenterX",          "CenterY",         "OnPage",          "PrintGrid",        "PrintPageOrientation",
+    "PaperKind",        "PaperSource",
+};
+
+std::string extensionOf(const std::string& part)
+{
+    const auto dot = part.rfind('.');
+    const auto slash = part.rfind('/');
+    return dot == std::string::npos || dot < slash ? std::string("bin") : part.substr(dot + 1);
+}
+
+ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
+{
+    ClipboardMedia media;
+    media.relationshipId = relationship.id;
+    media.relationshipType = relationship.type;
+    media.extension = extensionOf(relationship.target);
+    media.contentType = package.contentType(relationship.target);
+    media.bytes = package.bytes(relationship.target);
+    return media;
+}
+
+// Every element at or under root, without recursion.
+template <typename Visit>
+void forEachElement(pugi::xml_node root, Visit visit)
+{
+    std::vector<pugi::xml_node> pending{root};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        visit(node);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
+            pending.push_back(child);
+        }
+    }
+}
+
+// The style cell a sheet inherits, following its style chains with cycles cut.
+pugi::xml_node styleCell(Drawing& drawing, pugi::xml_node sheet, const char* name)
+{
+    std::vector<std::string> pending;
+    std::set<std::string> seen;
+    const auto queueParents = [&](pugi::xml_node node) {
+        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+            if (pugi::xml_attribute id = node.attribute(attribute)) {
+                pending.push_back(id.value());
+            }
+        }
+    };
+    queueParents(sheet);
+    for (size_t index = 0; index < pending.size(); ++index) {
+        if (!seen.insert(pending[index]).second) {
+            continue;
+        }
+        pugi::xml_node style = drawing.style(pending[index]);
+        if (pugi::xml_node found = xml::cell(style, name)) {
+            return found;
+        }
+        if (style) {
+            queueParents(style);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing,
+                                            pugi::xml_node page,
+                                            const std::vector<pugi::xml_node>& shapes)
+{
+    auto clip = std::make_shared<Clipboard>();
+    clip->sourceFile = drawing.fileName();
+    Package& package = drawing.package();
+    const std::string pagePart = drawing.pagePart(page);
+
+    pugi::xml_node copied = clip->shapes.append_child("Shapes");
+    for (pugi::xml_node shape : shapes) {
+        copied.append_copy(shape);
+    }
+
+    std::set<std::string> shapeIds;
+    std::set<std::string> masterIds;
+    std::set<std::string> relationshipIds;
+    xml::forEachShape(
+        copied,
+        [&](pugi::xml_node shape) {
+            shapeIds.insert(shape.attribute("ID").value());
+            if (pugi::xml_attribute master = shape.attribute("Master")) {
+                masterIds.insert(master.value());
+            }
+        },
+        drawing.fileName() + ": " + pagePart);
+    forEachElement(copied, [&](pugi::xml_node node) {
+        if (pugi::xml_attribute id = node.attribute("r:id")) {
+            relationshipIds.insert(id.value());
+        }
+    });
+
+    pugi::xml_node connects = clip->connects.append_child("Connects");
+    for (pugi::xml_node connect : drawing.pageContents(page).child("Connects").children("Connect")) {
+        if (shapeIds.count(connect.attribute("FromSheet").value())
+            && shapeIds.count(connect.attribute("ToSheet").value())) {
+            connects.append_copy(connect);
+        }
+    }
+
+    // A page without a sheet (hand-made files) shows the reader's defaults; the clip then has none.
+    pugi::xml_node sheet = clip->pageSheet.append_copy(page.child("PageSheet"));
+    for (const char* name : pageSettingCells) {
+        if (!sheet || xml::cell(sheet, name)) {
+            continue;
+        }
+        if (pugi::xml_node inherited = styleCell(drawing, page.child("PageSheet"), name)) {
+            pugi::xml_node local = xml::ensureCell(sheet, name);
+            for (const char* attribute : {"V", "U"}) {
+                if (pugi::xml_attribute value = inherited.attribute(attribute)) {
+                    local.append_attribute(attribute) = value.value();
+                }
+            }
+        }
+    }
+
+    clip->styles.append_copy(drawing.document().child("StyleSheets"));
+    clip->faceNames.append_copy(drawing.document().child("FaceNames"));
+    clip->colors.append_copy(drawing.document().child("Colors"));
+    if (const Relationship* theme = package.relationshipOfType(drawing.documentPart(), format::rel::Theme)) {
+        clip->theme = package.bytes(theme->target);
+    }
+
+    for (const std::string& id : relationshipIds) {
+        const Relationship* relationship = package.relationship(pagePart, id);
+        if (!relationship) {
+            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart + ": a shape names relationship \""
+                               + id + "\", which does not exist");
+        }
+        if (!relationship->isExternal) {
+            clip->media.push_back(captureMedia(package, *relationship));
+        }
+    }
+
+    for (const std::string& id : masterIds) {
+        pugi::xml_node master = drawing.master(id);
+        if (!master) {
+            continue; // an instance of a master the drawing lacks keeps its local cells only
+        }
+        auto captured = std::make_unique<ClipboardMaster>();
+        captured->id = id;
+        captured->element.append_copy(master);
+        const std::string part = drawing.masterPart(master);
+        captured->part.reset(package.xml(part));
+        for (const Relationship& relationship : package.relationships(part)) {
+            if (!relationship.isExternal) {
+                captured->media.push_back(captureMedia(package, relationship));
+            }
+        }
+        clip->masters.push_back(std::move(captured));
+    }
+    return clip;
+}
+
+std::shared_ptr<const Clipboard>& processClipboard()
+{
+    static std::shared_ptr<const Clipboard> clipboard;
+    return clipboard;
+}
+
+} // namespace vsdx

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace vsdx {
+
+class Drawing;
+
+// A part a copied shape or master reaches through a relationship (image, embedded object ...).
+struct ClipboardMedia
+{
+    std::string relationshipId;
+    std::string relationshipType;
+    std::string extension;
+    std::string contentType;
+    std::string bytes;
+};
+
+// A master the copied shapes are instances of, with its part and that part's media.
+struct ClipboardMaster
+{
+    std::string id;
+    pugi::xml_document element; // the Master element of masters.xml
+    pugi::xml_document part;    // the master part
+    std::vector<ClipboardMedia> media;
+};
+
+// Copied shapes with everything they reference, independent of the drawing they came from, so the
+// source may be closed before the paste.
+struct Clipboard
+{
+    std::string sourceFile;
+    pugi::xml_document shapes;    // a Shapes element with the copied top-level shapes
+    pugi::xml_document connects;  // a Connects element with the connections among them
+    pugi::xml_document pageSheet; // the source page's sheet, print and size cells made local
+    pugi::xml_document styles;    // the source's StyleSheets
+    pugi::xml_document faceNames; // the source's FaceNames
+    pugi::xml_document colors;    // the source's Colors
+    std::string theme;            // the source's first theme part, "" when it has none
+    std::vector<ClipboardMedia> media;
+    std::vector<std::unique_ptr<ClipboardMaster>> masters;
+};
+
+// Captures shapes (top-level Shape elements of page) of drawing. Throws visio::Error when a
+// referenced part is missing.
+std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page,
+                                            const std::vector<pugi::xml_node>& shapes);
+
+// Pastes clip onto page of drawing: masters, styles, fonts, colours, theme and media come along
+// with document-scoped IDs remapped; an empty page takes the source page's sheet and layers.
+void pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page);
+
+// The clipboard every engine instance in the process shares (the engine runs on one thread).
+std::shared_ptr<const Clipboard>& processClipboard();
+
+} // namespace vsdx

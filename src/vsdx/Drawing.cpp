@@ -1,0 +1,505 @@
+#include "vsdx/Drawing.h"
+
+#include "visio/Error.h"
+#include "vsdx/FileKind.h"
+#include "vsdx/Format.h"
+#include "vsdx/Xml.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace vsdx {
+
+namespace {
+
+std::string lowerExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return std::tolower(c);
+    });
+    return extension;
+}
+
+struct SaveType
+{
+    std::string_view extension;
+    std::string_view contentType;
+    bool keepsMacros;
+};
+
+constexpr SaveType saveTypes[] = {
+    {".vsdx", format::type::Drawing, false},  {".vsdm", format::type::DrawingMacro, true},
+    {".vstx", format::type::Template, false}, {".vstm", format::type::TemplateMacro, true},
+    {".vssx", format::type::Stencil, false},  {".vssm", format::type::StencilMacro, true},
+};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// Rewrites references by universal name to a renamed page in one cell.
+void renamePageReferences(pugi::xml_node cell, const std::string& oldName, const std::string& newName)
+{
+    if (pugi::xml_attribute formula = cell.attribute("F")) {
+        std::string text = formula.value();
+        const std::string before = text;
+        replaceAll(text, "Pages[" + oldName + "]", "Pages[" + newName + "]");
+        replaceAll(text, "Pages['" + oldName + "']", "Pages['" + newName + "']");
+        if (std::string_view(cell.attribute("N").value()) == "SubAddress") {
+            if (text == "\"" + oldName + "\"") {
+                text = "\"" + newName + "\"";
+            } else if (text.starts_with("\"" + oldName + "/")) {
+                text = "\"" + newName + text.substr(oldName.size() + 1);
+            }
+        }
+        if (text != before) {
+            formula.set_value(text.c_str());
+        }
+    }
+    if (std::string_view(cell.attribute("N").value()) == "SubAddress") {
+        pugi::xml_attribute value = cell.attribute("V");
+        const std::string text = value.value();
+        if (text == oldName) {
+            value.set_value(newName.c_str());
+        } else if (text.starts_with(oldName + "/")) {
+            value.set_value((newName + text.substr(oldName.size())).c_str());
+        }
+    }
+}
+
+} // namespace
+
+std::string pageName(pugi::xml_node page)
+{
+    const pugi::xml_attribute name = page.attribute("Name");
+    return name ? name.value() : page.attribute("NameU").value();
+}
+
+bool isBackground(pugi::xml_node page)
+{
+    const std::string_view value = page.attribute("Background").value();
+    return value == "1" || value == "true";
+}
+
+Drawing::Drawing(std::unique_ptr<Package> package)
+    : m_package(std::move(package))
+{
+}
+
+void Drawing::damaged(std::string_view part, std::string_view what) const
+{
+    throw visio::Error(fileName() + ": the package is damaged: " + std::string(part) + ": " + std::string(what));
+}
+
+std::unique_ptr<Drawing> Drawing::open(const std::string& path)
+{
+    checkOpenXmlPackage(path);
+    std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path)));
+    drawing->locateParts();
+    drawing->checkStructure();
+    return drawing;
+}
+
+void Drawing::locateParts()
+{
+    const Relationship* document = m_package->relationshipOfType("", format::rel::Document);
+    if (!document) {
+        throw visio::Error(std::filesystem::path(fileName()).filename().string()
+                           + " is not a Visio drawing (the package holds no Visio document)");
+    }
+    m_documentPart = document->target;
+    if (std::string_view(m_package->xml(m_documentPart).document_element().name()) != "VisioDocument") {
+        damaged(m_documentPart, "the document part's root element is not VisioDocument");
+    }
+    if (const Relationship* pages = m_package->relationshipOfType(m_documentPart, format::rel::Pages)) {
+        m_pagesPart = pages->target;
+        if (std::string_view(m_package->xml(m_pagesPart).document_element().name()) != "Pages") {
+            damaged(m_pagesPart, "the pages part's root element is not Pages");
+        }
+    }
+    if (const Relationship* masters = m_package->relationshipOfType(m_documentPart, format::rel::Masters)) {
+        m_mastersPart = masters->target;
+        if (std::string_view(m_package->xml(m_mastersPart).document_element().name()) != "Masters") {
+            damaged(m_mastersPart, "the masters part's root element is not Masters");
+        }
+    }
+}
+
+void Drawing::checkStructure()
+{
+    // Everything is parsed and checked here, so a damaged drawing fails when it is opened, with the
+    // part named, and never half-way through a copy.
+    std::set<std::string> ids;
+    if (!m_pagesPart.empty()) {
+        for (pugi::xml_node page : pagesList().children("Page")) {
+            const std::string id = page.attribute("ID").value();
+            if (id.empty() || !ids.insert(id).second) {
+                damaged(m_pagesPart, "page ID \"" + id + "\" is missing or used twice");
+            }
+            // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
+            // Visio and libvisio read them; a paste renumbers what collides.
+            xml::forEachShape(pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+        }
+    }
+    ids.clear();
+    if (!m_mastersPart.empty()) {
+        for (pugi::xml_node master : mastersList(false).children()) {
+            const std::string_view kind = master.name();
+            if (kind != "Master" && kind != "MasterShortcut") {
+                continue;
+            }
+            const std::string id = master.attribute("ID").value();
+            if (id.empty() || !ids.insert(id).second) {
+                damaged(m_mastersPart, "master ID \"" + id + "\" is missing or used twice");
+            }
+            if (kind == "Master") {
+                const std::string part = masterPart(master);
+                if (std::string_view(m_package->xml(part).document_element().name()) != "MasterContents") {
+                    damaged(part, "the master part's root element is not MasterContents");
+                }
+            }
+        }
+    }
+    ids.clear();
+    for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
+        const std::string id = style.attribute("ID").value();
+        if (id.empty() || !ids.insert(id).second) {
+            damaged(m_documentPart, "style ID \"" + id + "\" is missing or used twice");
+        }
+    }
+}
+
+pugi::xml_node Drawing::document()
+{
+    return m_package->xml(m_documentPart).document_element();
+}
+
+pugi::xml_node Drawing::pagesList()
+{
+    if (m_pagesPart.empty()) {
+        m_pagesPart = m_package->uniquePartName(partFolder(m_documentPart) + "/pages", "pages", "xml");
+        pugi::xml_document& doc = m_package->setXml(m_pagesPart, format::type::Pages);
+        pugi::xml_node root = doc.append_child("Pages");
+        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
+        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
+        root.append_attribute("xml:space") = "preserve";
+        m_package->addRelationship(m_documentPart, format::rel::Pages, m_pagesPart);
+    }
+    return m_package->xml(m_pagesPart).document_element();
+}
+
+pugi::xml_node Drawing::mastersList(bool create)
+{
+    if (m_mastersPart.empty()) {
+        if (!create) {
+            return {};
+        }
+        m_mastersPart = m_package->uniquePartName(partFolder(m_documentPart) + "/masters", "masters", "xml");
+        pugi::xml_document& doc = m_package->setXml(m_mastersPart, format::type::Masters);
+        pugi::xml_node root = doc.append_child("Masters");
+        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
+        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
+        root.append_attribute("xml:space") = "preserve";
+        m_package->addRelationship(m_documentPart, format::rel::Masters, m_mastersPart);
+    }
+    return m_package->xml(m_mastersPart).document_element();
+}
+
+std::vector<pugi::xml_node> Drawing::pages()
+{
+    std::vector<pugi::xml_node> foreground;
+    std::vector<pugi::xml_node> background;
+    if (m_pagesPart.empty()) {
+        return foreground;
+    }
+    for (pugi::xml_node page : pagesList().children("Page")) {
+        (isBackground(page) ? background : foreground).push_back(page);
+    }
+    foreground.insert(foreground.end(), background.begin(), background.end());
+    return foreground;
+}
+
+std::string Drawing::pagePart(pugi::xml_node page) const
+{
+    const std::string id = page.child("Rel").attribute("r:id").value();
+    const Relationship* relationship = m_package->relationship(m_pagesPart, id);
+    if (!relationship || relationship->type != format::rel::Page) {
+        damaged(m_pagesPart, "page \"" + pageName(page) + "\" names relationship \"" + id + "\", which is not a page");
+    }
+    return relationship->target;
+}
+
+pugi::xml_node Drawing::pageContents(pugi::xml_node page)
+{
+    const std::string part = pagePart(page);
+    pugi::xml_node root = m_package->xml(part).document_element();
+    if (std::string_view(root.name()) != "PageContents") {
+        damaged(part, "page \"" + pageName(page) + "\" is not a page part (its root element is " + root.name() + ")");
+    }
+    return root;
+}
+
+std::string Drawing::masterPart(pugi::xml_node master) const
+{
+    const std::string id = master.child("Rel").attribute("r:id").value();
+    const Relationship* relationship = m_package->relationship(m_mastersPart, id);
+    if (!relationship || relationship->type != format::rel::Master) {
+        damaged(m_mastersPart, "master \"" + std::string(master.attribute("NameU").value()) + "\" names relationship \""
+                                   + id + "\", which is not a master");
+    }
+    return relationship->target;
+}
+
+pugi::xml_node Drawing::master(std::string_view id)
+{
+    for (pugi::xml_node master : mastersList(false).children("Master")) {
+        if (id == master.attribute("ID").value()) {
+            return master;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node Drawing::style(std::string_view id)
+{
+    for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
+        if (id == style.attribute("ID").value()) {
+            return style;
+        }
+    }
+    return {};
+}
+
+int Drawing::nextPageId()
+{
+    int next = 0;
+    for (pugi::xml_node page : pagesList().children("Page")) {
+        next = std::max(next, page.attribute("ID").as_int() + 1);
+    }
+    return next;
+}
+
+pugi::xml_node Drawing::pageNamed(std::string_view name)
+{
+    for (pugi::xml_node page : pagesList().children("Page")) {
+        if (name == pageName(page)) {
+            return page;
+        }
+    }
+    for (pugi::xml_node page : pagesList().children("Page")) {
+        if (name == page.attribute("NameU").value()) {
+            return page;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node Drawing::addPage()
+{
+    pugi::xml_node list = pagesList();
+    const auto taken = [&](const std::string& name) {
+        for (pugi::xml_node page : list.children("Page")) {
+            if (name == page.attribute("Name").value() || name == page.attribute("NameU").value()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int number = static_cast<int>(std::distance(list.children("Page").begin(), list.children("Page").end())) + 1;
+    while (taken("Page-" + std::to_string(number))) {
+        ++number;
+    }
+    const std::string name = "Page-" + std::to_string(number);
+
+    const std::string part = m_package->uniquePartName(partFolder(m_pagesPart), "page", "xml");
+    pugi::xml_document& doc = m_package->setXml(part, format::type::Page);
+    pugi::xml_node contents = doc.append_child("PageContents");
+    contents.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
+    contents.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
+    contents.append_attribute("xml:space") = "preserve";
+    const std::string relationshipId = m_package->addRelationship(m_pagesPart, format::rel::Page, part);
+
+    // After the last foreground page, where Visio's Pages.Add puts it.
+    pugi::xml_node lastForeground;
+    for (pugi::xml_node page : list.children("Page")) {
+        if (!isBackground(page)) {
+            lastForeground = page;
+        }
+    }
+    pugi::xml_node page = lastForeground ? list.insert_child_after("Page", lastForeground)
+                                         : (list.child("Page") ? list.insert_child_before("Page", list.child("Page"))
+                                                               : list.append_child("Page"));
+    page.append_attribute("ID") = nextPageId();
+    page.append_attribute("NameU") = name.c_str();
+    page.append_attribute("Name") = name.c_str();
+    pugi::xml_node sheet = page.append_child("PageSheet");
+    for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+        sheet.append_attribute(attribute) = "0";
+    }
+    // A new page starts with the size and scale of the first page, as a new Visio page does.
+    if (pugi::xml_node first = list.child("Page"); first && first != page) {
+        for (const char* name : {"PageWidth", "PageHeight", "PageScale", "DrawingScale", "DrawingSizeType",
+                                 "DrawingScaleType"}) {
+            if (pugi::xml_node cell = xml::cell(first.child("PageSheet"), name)) {
+                sheet.append_copy(cell);
+            }
+        }
+    }
+    page.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
+    return page;
+}
+
+void Drawing::renamePage(pugi::xml_node page, std::string_view name)
+{
+    for (pugi::xml_node other : pagesList().children("Page")) {
+        if (other != page && (name == other.attribute("Name").value() || name == other.attribute("NameU").value())) {
+            throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + std::string(name)
+                               + "\": another page of " + fileName() + " has that name");
+        }
+    }
+    const std::string oldUniversal = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
+    const std::string oldLocal = pageName(page);
+    const std::string newName(name);
+    for (const char* attribute : {"NameU", "Name"}) {
+        (page.attribute(attribute) ? page.attribute(attribute) : page.append_attribute(attribute))
+            .set_value(newName.c_str());
+    }
+    if (oldUniversal == newName && oldLocal == newName) {
+        return;
+    }
+    std::vector<std::string> parts{m_pagesPart, m_documentPart};
+    for (pugi::xml_node other : pagesList().children("Page")) {
+        parts.push_back(pagePart(other));
+    }
+    for (const auto& part : parts) {
+        for (const pugi::xpath_node& found : m_package->xml(part).select_nodes("//Cell[@F or @N='SubAddress']")) {
+            renamePageReferences(found.node(), oldUniversal, newName);
+            if (oldLocal != oldUniversal) {
+                renamePageReferences(found.node(), oldLocal, newName);
+            }
+        }
+    }
+}
+
+void Drawing::refreshAppProperties()
+{
+    const Relationship* relationship = m_package->relationshipOfType("", format::rel::ExtendedProperties);
+    if (!relationship || !m_package->contains(relationship->target)) {
+        return;
+    }
+    // Visio reports a damaged file when HeadingPairs and TitlesOfParts disagree; rebuild both from the
+    // pages and masters as they are, keeping the (possibly localised) headings.
+    pugi::xml_node properties = m_package->xml(relationship->target).document_element();
+    std::string pagesHeading = "Pages";
+    std::string mastersHeading = "Masters";
+    if (pugi::xml_node old = properties.child("HeadingPairs").child("vt:vector")) {
+        std::vector<std::string> labels;
+        for (pugi::xml_node variant : old.children("vt:variant")) {
+            if (pugi::xml_node label = variant.child("vt:lpstr")) {
+                labels.push_back(label.text().get());
+            }
+        }
+        if (labels.size() >= 1) {
+            pagesHeading = labels[0];
+        }
+        if (labels.size() >= 2) {
+            mastersHeading = labels[1];
+        }
+    }
+    std::vector<std::string> pageNames;
+    for (pugi::xml_node page : pages()) {
+        pageNames.push_back(pageName(page));
+    }
+    std::vector<std::string> masterNames;
+    for (pugi::xml_node master : mastersList(false).children("Master")) {
+        masterNames.push_back(master.attribute("Name") ? master.attribute("Name").value()
+                                                        : master.attribute("NameU").value());
+    }
+    properties.remove_child("HeadingPairs");
+    properties.remove_child("TitlesOfParts");
+    if (!properties.attribute("xmlns:vt")) {
+        properties.append_attribute("xmlns:vt") = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+    }
+    pugi::xml_node anchor = properties.child("Company") ? properties.child("Company") : pugi::xml_node();
+    pugi::xml_node heading = anchor ? properties.insert_child_before("HeadingPairs", anchor)
+                                    : properties.append_child("HeadingPairs");
+    pugi::xml_node titles = properties.insert_child_after("TitlesOfParts", heading);
+    pugi::xml_node pairs = heading.append_child("vt:vector");
+    int pairCount = 0;
+    const auto addPair = [&](const std::string& label, size_t count) {
+        if (count == 0) {
+            return;
+        }
+        pairs.append_child("vt:variant").append_child("vt:lpstr").text().set(label.c_str());
+        pairs.append_child("vt:variant").append_child("vt:i4").text().set(static_cast<int>(count));
+        pairCount += 2;
+    };
+    addPair(pagesHeading, pageNames.size());
+    addPair(mastersHeading, masterNames.size());
+    pairs.prepend_attribute("baseType") = "variant";
+    pairs.prepend_attribute("size") = pairCount;
+    pugi::xml_node names = titles.append_child("vt:vector");
+    names.append_attribute("size") = static_cast<int>(pageNames.size() + masterNames.size());
+    names.append_attribute("baseType") = "lpstr";
+    for (const auto& list : {pageNames, masterNames}) {
+        for (const auto& name : list) {
+            names.append_child("vt:lpstr").text().set(name.c_str());
+        }
+    }
+}
+
+void Drawing::saveAs(const std::string& path)
+{
+    const std::string extension = lowerExtension(path);
+    const auto type = std::find_if(std::begin(saveTypes), std::end(saveTypes), [&](const SaveType& t) {
+        return t.extension == extension;
+    });
+    if (type == std::end(saveTypes)) {
+        if (extension == ".vsd" || extension == ".vss" || extension == ".vst") {
+            throw visio::Error("Cannot save " + path + ": " + extension
+                               + " is Visio's binary format, which only Visio writes; save it as .vsdx");
+        }
+        throw visio::Error("Cannot save " + path + ": the engine writes .vsdx, .vsdm, .vstx, .vstm, .vssx and .vssm "
+                           "files; give the file one of those extensions");
+    }
+    if (!type->keepsMacros) {
+        // A drawing without macros must not carry a macro project: the project, what it relates to
+        // and its relationship go.
+        std::vector<std::string> doomed;
+        for (const auto& relationship : m_package->relationships(m_documentPart)) {
+            if (relationship.type == format::rel::VbaProject && !relationship.isExternal) {
+                doomed.push_back(relationship.target);
+            }
+        }
+        for (size_t index = 0; index < doomed.size(); ++index) {
+            for (const auto& relationship : m_package->relationships(doomed[index])) {
+                if (!relationship.isExternal
+                    && std::find(doomed.begin(), doomed.end(), relationship.target) == doomed.end()) {
+                    doomed.push_back(relationship.target);
+                }
+            }
+        }
+        for (const auto& part : doomed) {
+            m_package->remove(part);
+        }
+    }
+    m_package->setContentType(m_documentPart, type->contentType);
+    // Background pages after foreground pages, in the order Visio lists them.
+    if (!m_pagesPart.empty()) {
+        pugi::xml_node list = pagesList();
+        for (pugi::xml_node page : pages()) {
+            if (isBackground(page)) {
+                list.append_move(page);
+            }
+        }
+    }
+    refreshAppProperties();
+    m_package->write(path);
+}
+
+} // namespace vsdx

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "vsdx/Package.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace vsdx {
+
+// A Visio drawing package seen through its structure: the document part, the pages and masters lists
+// and the page parts, all reached through relationships. Nodes it hands out belong to its package and
+// stay valid until the element is removed or the drawing is destroyed.
+class Drawing
+{
+public:
+    // Opens the drawing at path read-only (nothing is ever written to path by opening). Throws
+    // visio::Error saying what the file is and what to do when it is not a readable drawing, or which
+    // part is damaged and how.
+    static std::unique_ptr<Drawing> open(const std::string& path);
+
+    Package& package() { return *m_package; }
+    const std::string& fileName() const { return m_package->fileName(); }
+
+    // The VisioDocument element.
+    pugi::xml_node document();
+    // The Pages element, creating the pages part when the package has none.
+    pugi::xml_node pagesList();
+    // The Masters element, or an empty node when there is none and create is false.
+    pugi::xml_node mastersList(bool create);
+    const std::string& documentPart() const { return m_documentPart; }
+    const std::string& mastersPart() const { return m_mastersPart; }
+
+    // Page elements: foreground pages in order, then background pages in order.
+    std::vector<pugi::xml_node> pages();
+    // The part that holds a page's shapes.
+    std::string pagePart(pugi::xml_node page) const;
+    // The PageContents element of a page.
+    pugi::xml_node pageContents(pugi::xml_node page);
+    // The part of a master.
+    std::string masterPart(pugi::xml_node master) const;
+    // The Master element with that ID, or an empty node.
+    pugi::xml_node master(std::string_view id);
+    // The StyleSheet element with that ID, or an empty node.
+    pugi::xml_node style(std::string_view id);
+
+    // Appends a new empty foreground page named uniquely and returns its Page element.
+    pugi::xml_node addPage();
+    // The page whose Name (or NameU) equals name, or an empty node.
+    pugi::xml_node pageNamed(std::string_view name);
+    // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses in
+    // the document that named its old universal name. Throws visio::Error when another page has name.
+    void renamePage(pugi::xml_node page, std::string_view name);
+    // A page ID not in use.
+    int nextPageId();
+
+    // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
+    // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
+    // or a failed write (path is then unchanged).
+    void saveAs(const std::string& path);
+
+private:
+    explicit Drawing(std::unique_ptr<Package> package);
+    void locateParts();
+    void checkStructure();
+    void refreshAppProperties();
+    [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+
+    std::unique_ptr<Package> m_package;
+    std::string m_documentPart;
+    std::string m_pagesPart;
+    std::string m_mastersPart;
+};
+
+// The text of a Page's name: Name, or NameU when Name is missing.
+std::string pageName(pugi::xml_node page);
+bool isBackground(pugi::xml_node page);
+
+} // namespace vsdx

@@ -1,0 +1,87 @@
+#include "vsdx/FileKind.h"
+
+#include "visio/Error.h"
+#include "vsdx/Format.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace vsdx {
+
+namespace {
+
+std::string fileLabel(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// An OLE compound file holds its stream names in UTF-16; Visio's binary drawings, stencils and
+// templates all have a "VisioDocument" stream.
+bool containsUtf16(const std::string& data, std::string_view text)
+{
+    std::string pattern;
+    for (char c : text) {
+        pattern += c;
+        pattern += '\0';
+    }
+    return data.find(pattern) != std::string::npos;
+}
+
+} // namespace
+
+void checkOpenXmlPackage(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        throw visio::Error(path + " does not exist");
+    }
+    if (std::filesystem::is_directory(path, error)) {
+        throw visio::Error(path + " is a folder, not a Visio drawing");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw visio::Error(path + " cannot be opened for reading");
+    }
+    // Enough of the file to see the magic bytes, an XML root element or an OLE directory.
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+
+    static constexpr std::array<unsigned char, 4> zipMagic{'P', 'K', 3, 4};
+    static constexpr std::array<unsigned char, 8> oleMagic{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    const auto startsWith = [&](const auto& magic) {
+        return head.size() >= magic.size()
+            && std::equal(magic.begin(), magic.end(), head.begin(), [](unsigned char a, char b) {
+                   return a == static_cast<unsigned char>(b);
+               });
+    };
+    if (startsWith(zipMagic)) {
+        return;
+    }
+    if (startsWith(oleMagic)) {
+        std::string whole = head;
+        if (!containsUtf16(whole, "VisioDocument")) {
+            std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            whole += rest;
+        }
+        if (containsUtf16(whole, "VisioDocument")) {
+            throw visio::Error(fileLabel(path)
+                               + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+        }
+        throw visio::Error(fileLabel(path) + " is not a Visio drawing (it is an OLE file of another program)");
+    }
+    if (head.find(format::LegacyXmlNamespace) != std::string::npos
+        || (head.find("<VisioDocument") != std::string::npos && head.find("<?xml") != std::string::npos)) {
+        throw visio::Error(fileLabel(path)
+                           + " is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and "
+                             "save it as .vsdx");
+    }
+    if (head.empty()) {
+        throw visio::Error(fileLabel(path) + " is empty, not a Visio drawing");
+    }
+    throw visio::Error(fileLabel(path) + " is not a Visio drawing");
+}
+
+} // namespace vsdx

@@ -1,0 +1,637 @@
+#include "vsdx/ObjectModel.h"
+
+#include "vsdx/Clipboard.h"
+#include "vsdx/Drawing.h"
+#include "vsdx/Engine.h"
+#include "vsdx/Xml.h"
+
+#include <charconv>
+#include <set>
+
+namespace vsdx {
+
+namespace {
+
+// The ShapeSheet cells the engine knows by index, with their XML names.
+struct KnownCell
+{
+    int section;
+    int row;
+    int cell;
+    const char* name;
+};
+
+constexpr KnownCell knownCells[] = {
+    {visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPageOrientation,
+     "PrintPageOrientation"},
+    {visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPaperKind, "PaperKind"},
+    {visio::visSectionObject, visio::visRowGroup, visio::visGroupSelectMode, "SelectMode"},
+    {visio::visSectionObject, visio::visRowLock, visio::visLockGroup, "LockGroup"},
+};
+
+struct KnownColumn
+{
+    int column;
+    const char* name;
+};
+
+constexpr KnownColumn knownLayerColumns[] = {
+    {visio::visLayerVisible, "Visible"},
+    {visio::visLayerPrint, "Print"},
+    {visio::visLayerLock, "Lock"},
+};
+
+bool isNumber(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string localValue(pugi::xml_node cell)
+{
+    const std::string_view formula = cell.attribute("F").value();
+    if (cell.attribute("F") && formula != "Inh" && formula != "No Formula" && !formula.empty()) {
+        return std::string(formula);
+    }
+    return cell.attribute("V").value();
+}
+
+// The value a sheet inherits for a cell from its styles (following each chain, cycles cut).
+pugi::xml_node inheritedFromStyles(Drawing& drawing, pugi::xml_node sheet, std::string_view name)
+{
+    std::vector<std::string> pending;
+    for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+        if (pugi::xml_attribute id = sheet.attribute(attribute)) {
+            pending.push_back(id.value());
+        }
+    }
+    std::set<std::string> seen;
+    while (!pending.empty()) {
+        const std::string id = pending.front();
+        pending.erase(pending.begin());
+        if (!seen.insert(id).second) {
+            continue;
+        }
+        pugi::xml_node style = drawing.style(id);
+        if (!style) {
+            continue;
+        }
+        if (pugi::xml_node found = xml::cell(style, name)) {
+            return found;
+        }
+        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+            if (pugi::xml_attribute parent = style.attribute(attribute)) {
+                pending.push_back(parent.value());
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- Cell
+
+CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name)
+    : m_document(document)
+    , m_owner(owner)
+    , m_name(std::move(name))
+{
+}
+
+std::string CellImpl::formulaU() const
+{
+    const pugi::xml_node owner = m_owner(false);
+    if (pugi::xml_node local = xml::cell(owner, m_name)) {
+        return localValue(local);
+    }
+    Drawing& drawing = m_document.drawing();
+    if (pugi::xml_attribute masterId = owner.attribute("Master")) {
+        if (pugi::xml_node master = drawing.master(masterId.value())) {
+            pugi::xml_node contents = drawing.package().xml(drawing.masterPart(master)).document_element();
+            if (pugi::xml_node found = xml::cell(contents.child("Shapes").child("Shape"), m_name)) {
+                return localValue(found);
+            }
+        }
+    }
+    if (pugi::xml_node inherited = inheritedFromStyles(drawing, owner, m_name)) {
+        return localValue(inherited);
+    }
+    return "0";
+}
+
+void CellImpl::setFormulaU(std::string_view formula)
+{
+    if (formula.empty()) {
+        throw visio::Error("Cannot set cell " + m_name + " to an empty formula");
+    }
+    const pugi::xml_node owner = m_owner(true);
+    if (!owner) {
+        throw visio::Error("Cannot set cell " + m_name + ": the layer it belongs to no longer exists");
+    }
+    pugi::xml_node cell = xml::ensureCell(owner, m_name);
+    const std::string text(formula);
+    if (isNumber(formula)) {
+        cell.remove_attribute("F");
+        (cell.attribute("V") ? cell.attribute("V") : cell.append_attribute("V")).set_value(text.c_str());
+    } else {
+        if (!cell.attribute("V")) {
+            cell.append_attribute("V") = "0";
+        }
+        (cell.attribute("F") ? cell.attribute("F") : cell.append_attribute("F")).set_value(text.c_str());
+    }
+    m_document.markModified();
+}
+
+// ---- Shape
+
+ShapeImpl::ShapeImpl(DocumentImpl& document, pugi::xml_node node, PageImpl& page)
+    : m_document(document)
+    , m_node(node)
+    , m_page(page)
+{
+}
+
+pugi::xml_node ShapeImpl::node(bool create) const
+{
+    if (m_node) {
+        return m_node;
+    }
+    pugi::xml_node sheet = m_page.element().child("PageSheet");
+    if (!sheet && create) {
+        sheet = m_page.element().prepend_child("PageSheet");
+    }
+    return sheet;
+}
+
+int ShapeImpl::id() const
+{
+    return m_node ? m_node.attribute("ID").as_int() : 0;
+}
+
+std::string ShapeImpl::name() const
+{
+    if (!m_node) {
+        return {};
+    }
+    return m_node.attribute("Name") ? m_node.attribute("Name").value() : m_node.attribute("NameU").value();
+}
+
+visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
+{
+    for (const KnownCell& known : knownCells) {
+        if (known.section == section && known.row == row && known.cell == cell) {
+            auto& handle = m_cells[known.name];
+            if (!handle) {
+                handle = std::make_unique<CellImpl>(m_document, [this](bool create) { return node(create); },
+                                                    known.name);
+            }
+            return *handle;
+        }
+    }
+    throw visio::Error("The engine does not know the cell at section " + std::to_string(section) + ", row "
+                       + std::to_string(row) + ", cell " + std::to_string(cell));
+}
+
+// ---- Layer
+
+LayerImpl::LayerImpl(DocumentImpl& document, PageImpl& page, std::string index)
+    : m_document(document)
+    , m_page(page)
+    , m_index(std::move(index))
+{
+}
+
+pugi::xml_node LayerImpl::row() const
+{
+    for (pugi::xml_node row : m_page.layerRows()) {
+        if (m_index == row.attribute("IX").value()) {
+            return row;
+        }
+    }
+    return {};
+}
+
+std::string LayerImpl::name() const
+{
+    return localValue(xml::cell(row(), "Name"));
+}
+
+visio::Cell& LayerImpl::cellsC(int column)
+{
+    for (const KnownColumn& known : knownLayerColumns) {
+        if (known.column == column) {
+            auto& handle = m_cells[known.name];
+            if (!handle) {
+                handle = std::make_unique<CellImpl>(m_document, [this](bool) { return row(); }, known.name);
+            }
+            return *handle;
+        }
+    }
+    throw visio::Error("The engine does not know layer column " + std::to_string(column));
+}
+
+int ShapesImpl::count() const
+{
+    return static_cast<int>(m_page.shapeNodes().size());
+}
+
+visio::Shape& ShapesImpl::item(int index)
+{
+    const auto nodes = m_page.shapeNodes();
+    if (index < 1 || index > static_cast<int>(nodes.size())) {
+        throw visio::Error("Page \"" + m_page.name() + "\" has no shape " + std::to_string(index) + " (it has "
+                           + std::to_string(nodes.size()) + ")");
+    }
+    return m_page.shapeFor(nodes[static_cast<size_t>(index - 1)]);
+}
+
+int LayersImpl::count() const
+{
+    return static_cast<int>(m_page.layerRows().size());
+}
+
+visio::Layer& LayersImpl::item(int index)
+{
+    const auto rows = m_page.layerRows();
+    if (index < 1 || index > static_cast<int>(rows.size())) {
+        throw visio::Error("Page \"" + m_page.name() + "\" has no layer " + std::to_string(index) + " (it has "
+                           + std::to_string(rows.size()) + ")");
+    }
+    return m_page.layerFor(rows[static_cast<size_t>(index - 1)]);
+}
+
+// ---- Page
+
+PageImpl::PageImpl(DocumentImpl& document, pugi::xml_node element)
+    : m_document(document)
+    , m_element(element)
+{
+}
+
+std::string PageImpl::name() const
+{
+    return pageName(m_element);
+}
+
+void PageImpl::setName(std::string_view name)
+{
+    if (name.empty()) {
+        throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
+    }
+    m_document.drawing().renamePage(m_element, name);
+    m_document.markModified();
+}
+
+int PageImpl::background() const
+{
+    return isBackground(m_element) ? -1 : 0;
+}
+
+void PageImpl::setBackground(int value)
+{
+    if (value == 0 && isBackground(m_element)) {
+        const std::string id = m_element.attribute("ID").value();
+        for (pugi::xml_node page : m_document.drawing().pages()) {
+            if (id == page.attribute("BackPage").value()) {
+                throw visio::Error("Page \"" + name() + "\" is the background of page \"" + pageName(page)
+                                   + "\" and cannot become a foreground page");
+            }
+        }
+    }
+    pugi::xml_attribute attribute = m_element.attribute("Background");
+    if (!attribute) {
+        attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
+    }
+    attribute.set_value(value != 0 ? "1" : "0");
+    m_document.markModified();
+}
+
+std::string PageImpl::backPage() const
+{
+    const pugi::xml_attribute id = m_element.attribute("BackPage");
+    if (!id) {
+        return {};
+    }
+    for (pugi::xml_node page : m_document.drawing().pages()) {
+        if (std::string_view(id.value()) == page.attribute("ID").value()) {
+            return pageName(page);
+        }
+    }
+    return {};
+}
+
+void PageImpl::setBackPage(std::string_view name)
+{
+    if (name.empty()) {
+        m_element.remove_attribute("BackPage");
+        m_document.markModified();
+        return;
+    }
+    pugi::xml_node target = m_document.drawing().pageNamed(name);
+    if (!target || !isBackground(target) || target == m_element) {
+        throw visio::Error("Cannot give page \"" + this->name() + "\" the background \"" + std::string(name)
+                           + "\": no other background page has that name");
+    }
+    // The format stores the background page's ID; the object model names it.
+    pugi::xml_attribute attribute = m_element.attribute("BackPage");
+    if (!attribute) {
+        attribute = m_element.append_attribute("BackPage");
+    }
+    attribute.set_value(target.attribute("ID").value());
+    m_document.markModified();
+}
+
+visio::Shape& PageImpl::pageSheet()
+{
+    if (!m_pageSheet) {
+        m_pageSheet = std::make_unique<ShapeImpl>(m_document, pugi::xml_node(), *this);
+    }
+    return *m_pageSheet;
+}
+
+void PageImpl::paste()
+{
+    paste(0);
+}
+
+void PageImpl::paste(int flags)
+{
+    if (flags != 0 && flags != visio::visCopyPasteNoTranslate) {
+        throw visio::Error("Paste does not support flag " + std::to_string(flags));
+    }
+    const std::shared_ptr<const Clipboard> clip = processClipboard();
+    if (!clip) {
+        throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
+    }
+    pasteShapes(*clip, m_document.drawing(), m_element);
+    m_document.markModified();
+}
+
+std::vector<pugi::xml_node> PageImpl::shapeNodes() const
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node shape : m_document.drawing().pageContents(m_element).child("Shapes").children("Shape")) {
+        nodes.push_back(shape);
+    }
+    return nodes;
+}
+
+std::vector<pugi::xml_node> PageImpl::layerRows() const
+{
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node row : xml::section(m_element.child("PageSheet"), "Layer").children("Row")) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+ShapeImpl& PageImpl::shapeFor(pugi::xml_node node)
+{
+    auto& handle = m_shapeHandles[node.internal_object()];
+    if (!handle) {
+        handle = std::make_unique<ShapeImpl>(m_document, node, *this);
+    }
+    return *handle;
+}
+
+LayerImpl& PageImpl::layerFor(pugi::xml_node row)
+{
+    const std::string index = row.attribute("IX").value();
+    auto& handle = m_layerHandles[index];
+    if (!handle) {
+        handle = std::make_unique<LayerImpl>(m_document, *this, index);
+    }
+    return *handle;
+}
+
+// ---- Window and selection
+
+visio::Page& WindowImpl::page()
+{
+    if (!m_page) {
+        const auto pages = m_document.drawing().pages();
+        if (pages.empty()) {
+            throw visio::Error(m_document.fullName() + " has no pages to show");
+        }
+        m_page = &m_document.pageFor(pages.front());
+    }
+    return *m_page;
+}
+
+void WindowImpl::setPage(visio::Page& page)
+{
+    auto* impl = dynamic_cast<PageImpl*>(&page);
+    if (!impl || &impl->document() != &m_document) {
+        throw visio::Error("A window can only show a page of its own document (" + m_document.fullName() + ")");
+    }
+    m_page = impl;
+    m_selected.clear();
+}
+
+void WindowImpl::select(visio::Shape& shape, int flags)
+{
+    if (flags != visio::visSelect) {
+        throw visio::Error("Select supports only flag 2 (add to the selection), not " + std::to_string(flags));
+    }
+    auto* impl = dynamic_cast<ShapeImpl*>(&shape);
+    if (!impl || &impl->page() != &page() || impl == &impl->page().pageSheet()) {
+        throw visio::Error("Only a shape of the page the window shows can be selected");
+    }
+    if (std::find(m_selected.begin(), m_selected.end(), impl) == m_selected.end()) {
+        m_selected.push_back(impl);
+    }
+}
+
+void WindowImpl::copy(int flags)
+{
+    if (flags != 0 && flags != visio::visCopyPasteNoTranslate) {
+        throw visio::Error("Copy does not support flag " + std::to_string(flags));
+    }
+    // Copy in drawing order, as a selection copied in Visio pastes in drawing order.
+    std::vector<pugi::xml_node> nodes;
+    PageImpl& shown = dynamic_cast<PageImpl&>(page());
+    for (pugi::xml_node node : shown.shapeNodes()) {
+        for (const ShapeImpl* selected : m_selected) {
+            if (selected->node() == node) {
+                nodes.push_back(node);
+            }
+        }
+    }
+    processClipboard() = copyShapes(m_document.drawing(), shown.element(), nodes);
+}
+
+int WindowImpl::itemStatus(int index) const
+{
+    if (index < 1 || index > count()) {
+        throw visio::Error("The selection has no item " + std::to_string(index) + " (it has "
+                           + std::to_string(count()) + ")");
+    }
+    return 0;
+}
+
+// ---- Document
+
+DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path)
+    : m_application(application)
+    , m_drawing(std::move(drawing))
+    , m_path(std::move(path))
+{
+}
+
+DocumentImpl::~DocumentImpl() = default;
+
+void DocumentImpl::save()
+{
+    m_drawing->saveAs(m_path);
+    m_modified = false;
+}
+
+void DocumentImpl::saveAs(std::string_view path)
+{
+    m_drawing->saveAs(std::string(path));
+    m_path = path;
+    m_modified = false;
+}
+
+void DocumentImpl::close()
+{
+    m_application.closeDocument(*this);
+}
+
+int DocumentImpl::count() const
+{
+    return static_cast<int>(m_drawing->pages().size());
+}
+
+visio::Page& DocumentImpl::item(int index)
+{
+    const auto pages = m_drawing->pages();
+    if (index < 1 || index > static_cast<int>(pages.size())) {
+        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has "
+                           + std::to_string(pages.size()) + ")");
+    }
+    return pageFor(pages[static_cast<size_t>(index - 1)]);
+}
+
+visio::Page& DocumentImpl::add()
+{
+    markModified();
+    return pageFor(m_drawing->addPage());
+}
+
+PageImpl& DocumentImpl::pageFor(pugi::xml_node element)
+{
+    auto& handle = m_pageHandles[element.internal_object()];
+    if (!handle) {
+        handle = std::make_unique<PageImpl>(*this, element);
+    }
+    return *handle;
+}
+
+// ---- Application
+
+ApplicationImpl::~ApplicationImpl()
+{
+    // Destroyed without quit(): unsaved edits are dropped, never written behind the caller's back
+    // from a destructor that cannot report a failure.
+    m_documents.clear();
+}
+
+void ApplicationImpl::setAlertResponse(int response)
+{
+    if (response != visio::AlertResponseNone && response != visio::AlertResponseOk
+        && response != visio::AlertResponseYes && response != visio::AlertResponseNo) {
+        throw visio::Error("AlertResponse must be 0, 1 (OK), 6 (Yes) or 7 (No), not " + std::to_string(response));
+    }
+    m_alertResponse = response;
+}
+
+visio::Documents& ApplicationImpl::documents()
+{
+    if (m_hasQuit) {
+        throw visio::Error("The engine instance has quit");
+    }
+    return *this;
+}
+
+visio::Document& ApplicationImpl::activeDocument()
+{
+    if (m_documents.empty()) {
+        throw visio::Error("No document is open");
+    }
+    return *m_documents.back();
+}
+
+visio::Window& ApplicationImpl::activeWindow()
+{
+    if (m_documents.empty()) {
+        throw visio::Error("No document is open, so there is no window");
+    }
+    return m_documents.back()->window();
+}
+
+visio::Document& ApplicationImpl::open(std::string_view path)
+{
+    if (m_hasQuit) {
+        throw visio::Error("The engine instance has quit");
+    }
+    auto drawing = Drawing::open(std::string(path));
+    m_documents.push_back(std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path)));
+    return *m_documents.back();
+}
+
+void ApplicationImpl::closeDocument(DocumentImpl& document)
+{
+    const auto found = std::find_if(m_documents.begin(), m_documents.end(), [&](const auto& owned) {
+        return owned.get() == &document;
+    });
+    if (found == m_documents.end()) {
+        return;
+    }
+    // Take it out first: a failed save still closes it, and the failure reaches the caller.
+    std::unique_ptr<DocumentImpl> closing = std::move(*found);
+    m_documents.erase(found);
+    if (closing->isModified() && m_alertResponse == visio::AlertResponseYes) {
+        closing->save();
+    }
+}
+
+void ApplicationImpl::quit()
+{
+    if (m_hasQuit) {
+        return;
+    }
+    m_hasQuit = true;
+    std::string failures;
+    while (!m_documents.empty()) {
+        try {
+            closeDocument(*m_documents.back());
+        } catch (const visio::Error& error) {
+            failures += std::string(failures.empty() ? "" : "; ") + error.what();
+        }
+    }
+    if (!failures.empty()) {
+        throw visio::Error(failures);
+    }
+}
+
+// ---- Engine
+
+std::unique_ptr<visio::Application> Engine::createNew()
+{
+    return std::make_unique<ApplicationImpl>();
+}
+
+std::unique_ptr<visio::Application> Engine::getActive()
+{
+    throw visio::Error("No Visio is running: the built-in engine has no instance running outside this program");
+}
+
+void Engine::emptyClipboard()
+{
+    processClipboard().reset();
+}
+
+} // namespace vsdx

@@ -1,0 +1,650 @@
+#include "vsdx/Package.h"
+
+#include "visio/Error.h"
+#include "vsdx/Format.h"
+#include "vsdx/Xml.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace vsdx {
+
+namespace {
+
+struct ZipCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
+    return result;
+}
+
+std::string extensionOf(std::string_view part)
+{
+    const auto slash = part.rfind('/');
+    const auto dot = part.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return {};
+    }
+    return lower(part.substr(dot + 1));
+}
+
+// Content types for parts of packages that lack [Content_Types].xml (hand-made files libvisio reads),
+// inferred from the relationship that reaches them.
+std::string_view contentTypeForRelationship(std::string_view type)
+{
+    using namespace format;
+    if (type == rel::Document) return format::type::Drawing;
+    if (type == rel::Pages) return format::type::Pages;
+    if (type == rel::Page) return format::type::Page;
+    if (type == rel::Masters) return format::type::Masters;
+    if (type == rel::Master) return format::type::Master;
+    if (type == rel::Theme) return format::type::Theme;
+    if (type == rel::OleObject) return format::type::OleObject;
+    if (type == rel::VbaProject) return format::type::VbaProject;
+    if (type == rel::ExtendedProperties) return format::type::ExtendedProperties;
+    return {};
+}
+
+std::string_view contentTypeForExtension(std::string_view extension)
+{
+    static const std::pair<std::string_view, std::string_view> known[] = {
+        {"xml", "application/xml"}, {"rels", format::type::Relationships}, {"png", "image/png"},
+        {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"gif", "image/gif"}, {"bmp", "image/bmp"},
+        {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}, {"tif", "image/tiff"}, {"tiff", "image/tiff"},
+        {"svg", "image/svg+xml"}, {"bin", format::type::OleObject}};
+    for (const auto& [ext, type] : known) {
+        if (ext == extension) {
+            return type;
+        }
+    }
+    return "application/octet-stream";
+}
+
+// "/visio/_rels/document.xml.rels" -> "/visio/document.xml"; "/_rels/.rels" -> "". Returns false for
+// a name that is not a relationships part.
+bool relationshipsSource(std::string_view name, std::string& source)
+{
+    if (!name.ends_with(".rels")) {
+        return false;
+    }
+    const auto slash = name.rfind('/');
+    const std::string_view folder = name.substr(0, slash);
+    if (!folder.ends_with("/_rels") && folder != "/_rels") {
+        return false;
+    }
+    const std::string_view base = name.substr(slash + 1, name.size() - slash - 1 - 5);
+    const std::string_view parent = folder.substr(0, folder.size() - 6);
+    source = base.empty() ? std::string() : std::string(parent) + "/" + std::string(base);
+    return true;
+}
+
+std::string relationshipsPartName(std::string_view source)
+{
+    if (source.empty()) {
+        return "/_rels/.rels";
+    }
+    const auto slash = source.rfind('/');
+    return std::string(source.substr(0, slash)) + "/_rels/" + std::string(source.substr(slash + 1)) + ".rels";
+}
+
+} // namespace
+
+std::string partFolder(std::string_view part)
+{
+    const auto slash = part.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash));
+}
+
+std::string resolveTarget(std::string_view source, std::string_view target)
+{
+    std::string path = target.starts_with('/') ? std::string(target) : partFolder(source) + "/" + std::string(target);
+    std::vector<std::string> segments;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty() || segment == ".") {
+            continue;
+        }
+        if (segment == "..") {
+            if (segments.empty()) {
+                return {};
+            }
+            segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
+    std::string result;
+    for (const auto& segment : segments) {
+        result += "/" + segment;
+    }
+    return result;
+}
+
+std::string relativeTarget(std::string_view source, std::string_view target)
+{
+    const std::string folder = partFolder(source);
+    std::string prefix = folder + "/";
+    std::string up;
+    std::string base = folder;
+    while (!std::string_view(target).starts_with(base + "/")) {
+        if (base.empty()) {
+            break;
+        }
+        base = partFolder(base);
+        up += "../";
+    }
+    return up + std::string(target.substr(base.size() + 1));
+}
+
+Package::Package(std::string fileName)
+    : m_fileName(std::move(fileName))
+{
+}
+
+void Package::damaged(std::string_view part, std::string_view what) const
+{
+    throw visio::Error(m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
+                       + std::string(what));
+}
+
+std::unique_ptr<Package> Package::read(const std::string& path)
+{
+    std::unique_ptr<Package> package(new Package(path));
+    package->readZip(path);
+    return package;
+}
+
+void Package::readZip(const std::string& path)
+{
+    int errorCode = 0;
+    ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        damaged({}, "it cannot be read as a zip archive (" + reason + ")");
+    }
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    if (entries < 0 || static_cast<std::uint64_t>(entries) > format::MaxPartCount) {
+        damaged({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
+    }
+    std::uint64_t total = 0;
+    std::string contentTypes;
+    bool hasContentTypes = false;
+    std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> relationshipParts;
+    for (zip_int64_t index = 0; index < entries; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            damaged({}, std::string("entry ") + std::to_string(index) + ": " + zip_strerror(archive.get()));
+        }
+        const std::string entryName = stat.name ? stat.name : "";
+        if (entryName.empty() || entryName.ends_with('/')) {
+            continue;
+        }
+        const std::string name = "/" + entryName;
+        if (!seen.insert(lower(name)).second) {
+            damaged(name, "the part occurs twice");
+        }
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > format::MaxPartSize) {
+            damaged(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
+        }
+        total += stat.size;
+        if (total > format::MaxPackageSize) {
+            damaged(name, "the parts inflate to more than " + std::to_string(format::MaxPackageSize) + " bytes");
+        }
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+        if (!file) {
+            damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive.get()));
+        }
+        std::string data(stat.size, '\0');
+        zip_uint64_t done = 0;
+        while (done < stat.size) {
+            const zip_int64_t got = zip_fread(file.get(), data.data() + done, stat.size - done);
+            if (got < 0) {
+                damaged(name, std::string("it cannot be read: ") + zip_file_strerror(file.get()));
+            }
+            if (got == 0) {
+                damaged(name, "it ends early");
+            }
+            done += static_cast<zip_uint64_t>(got);
+        }
+        std::string source;
+        if (name == "/[Content_Types].xml") {
+            contentTypes = std::move(data);
+            hasContentTypes = true;
+        } else if (relationshipsSource(name, source)) {
+            relationshipParts.emplace_back(source, std::move(data));
+        } else {
+            m_parts[name].bytes = std::move(data);
+        }
+    }
+    if (hasContentTypes) {
+        readContentTypes(contentTypes);
+    }
+    for (const auto& [source, xml] : relationshipParts) {
+        readRelationships(source, xml);
+    }
+    for (auto& [name, part] : m_parts) {
+        if (part.contentType.empty()) {
+            const auto found = m_defaultTypes.find(extensionOf(name));
+            if (found != m_defaultTypes.end()) {
+                part.contentType = found->second;
+            }
+        }
+    }
+    for (const auto& [source, list] : m_relationships) {
+        for (const auto& relationship : list) {
+            auto found = m_parts.find(relationship.target);
+            if (found != m_parts.end() && found->second.contentType.empty()) {
+                found->second.contentType = contentTypeForRelationship(relationship.type);
+            }
+        }
+    }
+    for (auto& [name, part] : m_parts) {
+        if (part.contentType.empty()) {
+            part.contentType = contentTypeForExtension(extensionOf(name));
+        }
+    }
+    checkRelationshipTargets();
+}
+
+void Package::readContentTypes(const std::string& bytes)
+{
+    pugi::xml_document doc;
+    xml::parse(doc, bytes, m_fileName + ": the package is damaged: /[Content_Types].xml");
+    std::map<std::string, std::string> overrides;
+    for (pugi::xml_node node : doc.document_element().children()) {
+        const std::string_view kind = node.name();
+        if (kind == "Default") {
+            m_defaultTypes[lower(node.attribute("Extension").value())] = node.attribute("ContentType").value();
+        } else if (kind == "Override") {
+            overrides[lower(node.attribute("PartName").value())] = node.attribute("ContentType").value();
+        }
+    }
+    for (auto& [name, part] : m_parts) {
+        const auto found = overrides.find(lower(name));
+        if (found != overrides.end()) {
+            part.contentType = found->second;
+        }
+    }
+}
+
+void Package::readRelationships(const std::string& source, const std::string& bytes)
+{
+    pugi::xml_document doc;
+    xml::parse(doc, bytes, m_fileName + ": the package is damaged: " + relationshipsPartName(source));
+    auto& list = m_relationships[source];
+    std::set<std::string> ids;
+    for (pugi::xml_node node : doc.document_element().children("Relationship")) {
+        Relationship relationship;
+        relationship.id = node.attribute("Id").value();
+        relationship.type = node.attribute("Type").value();
+        relationship.isExternal = std::string_view(node.attribute("TargetMode").value()) == "External";
+        const std::string target = node.attribute("Target").value();
+        if (relationship.id.empty() || !ids.insert(relationship.id).second) {
+            damaged(relationshipsPartName(source), "relationship id \"" + relationship.id + "\" is empty or used twice");
+        }
+        if (relationship.isExternal) {
+            relationship.target = target;
+        } else {
+            relationship.target = resolveTarget(source, target);
+            if (relationship.target.empty()) {
+                damaged(relationshipsPartName(source),
+                        "relationship " + relationship.id + " points outside the package (" + target + ")");
+            }
+        }
+        list.push_back(std::move(relationship));
+    }
+}
+
+void Package::checkRelationshipTargets()
+{
+    // The drawing's own structure must be complete. Other parts that a relationship names but the
+    // package lacks (a missing thumbnail or core properties, seen in files other tools wrote) are
+    // forgotten, so a save never writes a relationship to nothing.
+    static constexpr std::string_view structural[] = {format::rel::Document, format::rel::Pages, format::rel::Page,
+                                                      format::rel::Masters, format::rel::Master};
+    for (auto& [source, list] : m_relationships) {
+        if (!source.empty() && !contains(source)) {
+            continue; // relationships of a part that is not there describe nothing; they are dropped on save
+        }
+        for (const auto& relationship : list) {
+            if (relationship.isExternal || contains(relationship.target)) {
+                continue;
+            }
+            if (std::find(std::begin(structural), std::end(structural), relationship.type) != std::end(structural)) {
+                damaged(relationshipsPartName(source),
+                        "relationship " + relationship.id + " points at " + relationship.target + ", which is missing");
+            }
+        }
+        std::erase_if(list, [&](const Relationship& r) { return !r.isExternal && !contains(r.target); });
+    }
+}
+
+bool Package::contains(std::string_view part) const
+{
+    return m_parts.find(part) != m_parts.end();
+}
+
+std::vector<std::string> Package::partNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, part] : m_parts) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string Package::bytes(std::string_view name) const
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end()) {
+        damaged(name, "the part is missing");
+    }
+    return found->second.xml ? xml::serialise(*found->second.xml) : found->second.bytes;
+}
+
+pugi::xml_document& Package::xml(std::string_view name)
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end()) {
+        damaged(name, "the part is missing");
+    }
+    Part& part = found->second;
+    if (!part.xml) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        xml::parse(*doc, part.bytes, m_fileName + ": the package is damaged: " + std::string(name));
+        if (!doc->document_element()) {
+            damaged(name, "the part has no root element");
+        }
+        part.xml = std::move(doc);
+        part.bytes.clear();
+        part.bytes.shrink_to_fit();
+    }
+    return *part.xml;
+}
+
+void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
+{
+    Part& part = m_parts[std::string(name)];
+    part.xml.reset();
+    part.bytes = std::move(data);
+    part.contentType = contentType;
+}
+
+pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
+{
+    Part& part = m_parts[std::string(name)];
+    part.bytes.clear();
+    part.xml = std::make_unique<pugi::xml_document>();
+    part.contentType = contentType;
+    return *part.xml;
+}
+
+void Package::remove(std::string_view name)
+{
+    if (auto found = m_parts.find(name); found != m_parts.end()) {
+        m_parts.erase(found);
+    }
+    if (auto found = m_relationships.find(name); found != m_relationships.end()) {
+        m_relationships.erase(found);
+    }
+    for (auto& [source, list] : m_relationships) {
+        std::erase_if(list, [&](const Relationship& r) { return !r.isExternal && r.target == name; });
+    }
+}
+
+std::string Package::contentType(std::string_view name) const
+{
+    const auto found = m_parts.find(name);
+    return found == m_parts.end() ? std::string() : found->second.contentType;
+}
+
+void Package::setContentType(std::string_view name, std::string_view contentType)
+{
+    if (auto found = m_parts.find(name); found != m_parts.end()) {
+        found->second.contentType = contentType;
+    }
+}
+
+const std::vector<Relationship>& Package::relationships(std::string_view source) const
+{
+    static const std::vector<Relationship> none;
+    const auto found = m_relationships.find(source);
+    return found == m_relationships.end() ? none : found->second;
+}
+
+const Relationship* Package::relationship(std::string_view source, std::string_view id) const
+{
+    for (const auto& relationship : relationships(source)) {
+        if (relationship.id == id) {
+            return &relationship;
+        }
+    }
+    return nullptr;
+}
+
+const Relationship* Package::relationshipOfType(std::string_view source, std::string_view type) const
+{
+    for (const auto& relationship : relationships(source)) {
+        if (relationship.type == type) {
+            return &relationship;
+        }
+    }
+    return nullptr;
+}
+
+std::string Package::addRelationship(std::string_view source,
+                                     std::string_view type,
+                                     std::string_view target,
+                                     std::string_view id)
+{
+    auto& list = m_relationships[std::string(source)];
+    const auto used = [&](const std::string& candidate) {
+        return std::any_of(list.begin(), list.end(), [&](const Relationship& r) { return r.id == candidate; });
+    };
+    if (!id.empty() && !used(std::string(id))) {
+        list.push_back({std::string(id), std::string(type), std::string(target), false});
+        return list.back().id;
+    }
+    int number = static_cast<int>(list.size()) + 1;
+    while (used("rId" + std::to_string(number))) {
+        ++number;
+    }
+    list.push_back({"rId" + std::to_string(number), std::string(type), std::string(target), false});
+    return list.back().id;
+}
+
+void Package::removeRelationship(std::string_view source, std::string_view id)
+{
+    if (auto found = m_relationships.find(source); found != m_relationships.end()) {
+        std::erase_if(found->second, [&](const Relationship& r) { return r.id == id; });
+    }
+}
+
+std::string Package::uniquePartName(std::string_view folder, std::string_view stem, std::string_view extension) const
+{
+    std::set<std::string> taken;
+    for (const auto& [name, part] : m_parts) {
+        taken.insert(lower(name));
+    }
+    for (int number = 1;; ++number) {
+        const std::string name =
+            std::string(folder) + "/" + std::string(stem) + std::to_string(number) + "." + std::string(extension);
+        if (!taken.count(lower(name))) {
+            return name;
+        }
+    }
+}
+
+std::string Package::serialisedContentTypes() const
+{
+    pugi::xml_document doc;
+    auto declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node types = doc.append_child("Types");
+    types.append_attribute("xmlns") = std::string(format::ContentTypesNamespace).c_str();
+    // Defaults for the extensions in use, with the type most of their parts have; every other part
+    // gets an Override, so no part is left without a type and none has two.
+    std::map<std::string, std::map<std::string, int>> byExtension;
+    for (const auto& [name, part] : m_parts) {
+        byExtension[extensionOf(name)][part.contentType]++;
+    }
+    std::map<std::string, std::string> defaults{{"rels", std::string(format::type::Relationships)},
+                                                {"xml", std::string(format::type::Xml)}};
+    for (const auto& [extension, counts] : byExtension) {
+        if (extension.empty() || extension == "xml" || extension == "rels") {
+            continue;
+        }
+        const auto original = m_defaultTypes.find(extension);
+        if (original != m_defaultTypes.end() && counts.count(original->second)) {
+            defaults[extension] = original->second;
+        } else {
+            defaults[extension] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                      return a.second < b.second;
+                                  })->first;
+        }
+    }
+    for (const auto& [extension, type] : defaults) {
+        pugi::xml_node node = types.append_child("Default");
+        node.append_attribute("Extension") = extension.c_str();
+        node.append_attribute("ContentType") = type.c_str();
+    }
+    for (const auto& [name, part] : m_parts) {
+        const auto found = defaults.find(extensionOf(name));
+        if (found != defaults.end() && found->second == part.contentType) {
+            continue;
+        }
+        pugi::xml_node node = types.append_child("Override");
+        node.append_attribute("PartName") = name.c_str();
+        node.append_attribute("ContentType") = part.contentType.c_str();
+    }
+    return xml::serialise(doc);
+}
+
+std::string Package::serialisedRelationships(const std::string& source) const
+{
+    pugi::xml_document doc;
+    auto declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = std::string(format::PackageRelationshipsNamespace).c_str();
+    for (const auto& relationship : relationships(source)) {
+        pugi::xml_node node = root.append_child("Relationship");
+        node.append_attribute("Id") = relationship.id.c_str();
+        node.append_attribute("Type") = relationship.type.c_str();
+        // Relative targets: libvisio does not follow absolute ones.
+        const std::string target =
+            relationship.isExternal ? relationship.target : relativeTarget(source, relationship.target);
+        node.append_attribute("Target") = target.c_str();
+        if (relationship.isExternal) {
+            node.append_attribute("TargetMode") = "External";
+        }
+    }
+    return xml::serialise(doc);
+}
+
+void Package::write(const std::string& path)
+{
+    // The entries' bytes must outlive zip_close, which is when libzip reads them.
+    std::deque<std::string> buffers;
+    std::vector<std::pair<std::string, const std::string*>> entries;
+    buffers.push_back(serialisedContentTypes());
+    entries.emplace_back("[Content_Types].xml", &buffers.back());
+    for (const auto& [source, list] : m_relationships) {
+        if (list.empty() || (!source.empty() && !contains(source))) {
+            continue;
+        }
+        buffers.push_back(serialisedRelationships(source));
+        entries.emplace_back(relationshipsPartName(source).substr(1), &buffers.back());
+    }
+    for (const auto& [name, part] : m_parts) {
+        if (part.xml) {
+            buffers.push_back(xml::serialise(*part.xml));
+            entries.emplace_back(name.substr(1), &buffers.back());
+        } else {
+            entries.emplace_back(name.substr(1), &part.bytes);
+        }
+    }
+    // [Content_Types].xml first, then the package relationships, as Visio writes them.
+    std::stable_sort(entries.begin() + 1, entries.end(), [](const auto& a, const auto& b) {
+        return (a.first == "_rels/.rels") > (b.first == "_rels/.rels");
+    });
+
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
+    }
+    ::close(descriptor);
+    struct RemoveUnlessCommitted
+    {
+        std::string path;
+        bool committed = false;
+        ~RemoveUnlessCommitted()
+        {
+            if (!committed) {
+                std::remove(path.c_str());
+            }
+        }
+    } guard{temporary};
+
+    int errorCode = 0;
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &errorCode);
+    if (!archive) {
+        throw visio::Error("Cannot write " + path + ": the archive cannot be created (libzip error "
+                           + std::to_string(errorCode) + ")");
+    }
+    ZipHandle owner(archive);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data->data(), data->size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) {
+                zip_source_free(source);
+            }
+            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+        }
+    }
+    if (zip_close(archive) != 0) {
+        throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
+    }
+    owner.release();
+    struct stat existing;
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
+    ::chmod(temporary.c_str(), mode);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
+    }
+    guard.committed = true;
+}
+
+} // namespace vsdx

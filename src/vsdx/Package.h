@@ -1,0 +1,106 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace vsdx {
+
+// One relationship of a part (or of the package itself). Internal targets are held as absolute part
+// names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
+struct Relationship
+{
+    std::string id;
+    std::string type;
+    std::string target;
+    bool isExternal = false;
+};
+
+// An Open XML package held in memory: its parts, their content types and relationships. Parts it
+// does not understand are kept byte for byte; XML parts are parsed on first use and written back as
+// parsed. Part names are absolute ("/visio/document.xml") and compared as stored.
+class Package
+{
+public:
+    // Reads the package at path. displayName names the file in error messages. Throws visio::Error
+    // for a damaged zip, a part over the size limits, duplicate part names or a relationship pointing
+    // outside the package or at a missing part.
+    static std::unique_ptr<Package> read(const std::string& path);
+
+    // The file the package was read from (for messages).
+    const std::string& fileName() const { return m_fileName; }
+
+    bool contains(std::string_view part) const;
+    // All part names, sorted.
+    std::vector<std::string> partNames() const;
+    // The raw bytes of a part, serialising it first when it has been parsed. Throws visio::Error when
+    // the part does not exist.
+    std::string bytes(std::string_view part) const;
+    // The parsed XML of a part; the document is owned by the package and lives until the part is
+    // removed. Throws visio::Error naming the part when it is missing or not well-formed.
+    pugi::xml_document& xml(std::string_view part);
+    // Adds or replaces a part with raw bytes and a content type.
+    void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
+    // Adds or replaces a part with an empty XML document that the caller fills; returns it.
+    pugi::xml_document& setXml(std::string_view part, std::string_view contentType);
+    // Removes a part, its relationships, and every relationship pointing at it.
+    void remove(std::string_view part);
+
+    // The content type of a part ("" when unknown).
+    std::string contentType(std::string_view part) const;
+    void setContentType(std::string_view part, std::string_view contentType);
+
+    // Relationships of a part ("" for the package's own). Never throws.
+    const std::vector<Relationship>& relationships(std::string_view source) const;
+    // The relationship with that id, or nullptr.
+    const Relationship* relationship(std::string_view source, std::string_view id) const;
+    // The first relationship of that type, or nullptr.
+    const Relationship* relationshipOfType(std::string_view source, std::string_view type) const;
+    // Adds a relationship and returns its id: id when given and free, otherwise a fresh one.
+    std::string addRelationship(std::string_view source, std::string_view type, std::string_view target,
+                                std::string_view id = {});
+    // Removes the relationship with that id, if present.
+    void removeRelationship(std::string_view source, std::string_view id);
+
+    // A part name "<folder>/<stem><n>.<extension>" not yet used, n counting from 1.
+    std::string uniquePartName(std::string_view folder, std::string_view stem, std::string_view extension) const;
+
+    // Writes the package as a zip to path through a temporary file beside it that is renamed over it,
+    // so path is either the old file or the complete new one. Throws visio::Error when it fails.
+    void write(const std::string& path);
+
+private:
+    struct Part
+    {
+        std::string bytes;
+        std::unique_ptr<pugi::xml_document> xml;
+        std::string contentType;
+    };
+
+    explicit Package(std::string fileName);
+    void readZip(const std::string& path);
+    void readContentTypes(const std::string& xml);
+    void readRelationships(const std::string& source, const std::string& xml);
+    void checkRelationshipTargets();
+    std::string serialisedContentTypes() const;
+    std::string serialisedRelationships(const std::string& source) const;
+    [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+
+    std::string m_fileName;
+    std::map<std::string, Part, std::less<>> m_parts;
+    std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
+    std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
+};
+
+// The folder of a part name ("/visio/pages" for "/visio/pages/page1.xml", "" for "/x.xml").
+std::string partFolder(std::string_view part);
+// Resolves a relationship target against its source part; returns "" when it leaves the package.
+std::string resolveTarget(std::string_view source, std::string_view target);
+// The target relative to the source part's folder, as Visio writes it.
+std::string relativeTarget(std::string_view source, std::string_view target);
+
+} // namespace vsdx

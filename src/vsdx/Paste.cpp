@@ -1,0 +1,566 @@
+#include "vsdx/Clipboard.h"
+
+#include "visio/Error.h"
+#include "vsdx/Drawing.h"
+#include "vsdx/Format.h"
+#include "vsdx/Xml.h"
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+
+namespace vsdx {
+
+namespace {
+
+constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
+
+// Schema order of VisioDocument's children; a missing one is created in its place.
+constexpr const char* documentChildOrder[] = {"DocumentSettings", "Colors",    "FaceNames",   "StyleSheets",
+                                              "DocumentSheet",    "EventList", "HeaderFooter", "PublishSettings"};
+
+template <typename Visit>
+void forEachElement(pugi::xml_node root, Visit visit)
+{
+    std::vector<pugi::xml_node> pending{root};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        visit(node);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
+            pending.push_back(child);
+        }
+    }
+}
+
+pugi::xml_node documentChild(pugi::xml_node document, const char* name)
+{
+    if (pugi::xml_node found = document.child(name)) {
+        return found;
+    }
+    bool after = false;
+    for (const char* candidate : documentChildOrder) {
+        if (std::string_view(candidate) == name) {
+            after = true;
+            continue;
+        }
+        if (after) {
+            if (pugi::xml_node next = document.child(candidate)) {
+                return document.insert_child_before(name, next);
+            }
+        }
+    }
+    return document.append_child(name);
+}
+
+std::string freshGuid()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<unsigned> digit(0, 15);
+    std::string guid = "{";
+    for (int index = 0; index < 32; ++index) {
+        if (index == 8 || index == 12 || index == 16 || index == 20) {
+            guid += '-';
+        }
+        unsigned value = digit(generator);
+        if (index == 12) {
+            value = 4;
+        } else if (index == 16) {
+            value = 8 | (value & 3);
+        }
+        guid += "0123456789ABCDEF"[value];
+    }
+    return guid + "}";
+}
+
+int maxId(pugi::xml_node list)
+{
+    int highest = 0;
+    for (pugi::xml_node node : list.children()) {
+        if (node.type() == pugi::node_element) {
+            highest = std::max(highest, node.attribute("ID").as_int());
+        }
+    }
+    return highest;
+}
+
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value)
+{
+    (node.attribute(name) ? node.attribute(name) : node.append_attribute(name)).set_value(value.c_str());
+}
+
+// Rewrites "Sheet.<old>!" references in formulas for shapes whose IDs changed.
+std::string renumberSheetReferences(const std::string& formula, const std::map<std::string, std::string>& ids)
+{
+    std::string result;
+    size_t at = 0;
+    while (true) {
+        const size_t found = formula.find("Sheet.", at);
+        if (found == std::string::npos) {
+            result += formula.substr(at);
+            return result;
+        }
+        size_t end = found + 6;
+        while (end < formula.size() && std::isdigit(static_cast<unsigned char>(formula[end]))) {
+            ++end;
+        }
+        result += formula.substr(at, found + 6 - at);
+        const std::string number = formula.substr(found + 6, end - found - 6);
+        const auto mapped = ids.find(number);
+        const bool isReference = end < formula.size() && formula[end] == '!';
+        result += (isReference && mapped != ids.end()) ? mapped->second : number;
+        at = end;
+    }
+}
+
+class Importer
+{
+public:
+    Importer(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
+        : m_clip(clip)
+        , m_drawing(drawing)
+        , m_package(drawing.package())
+        , m_page(page)
+        , m_pagePart(drawing.pagePart(page))
+    {
+    }
+
+    void run();
+
+private:
+    void importFonts();
+    void importColors();
+    void importTheme();
+    std::string styleId(const std::string& sourceId, int depth);
+    void remapStyles(pugi::xml_node root);
+    std::string masterId(const std::string& sourceId);
+    std::string masterKey(pugi::xml_node element, const std::string& part,
+                          const std::vector<std::pair<std::string, std::string>>& media);
+    std::string addMediaPart(const ClipboardMedia& media);
+    void importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex);
+
+    const Clipboard& m_clip;
+    Drawing& m_drawing;
+    Package& m_package;
+    pugi::xml_node m_page;
+    std::string m_pagePart;
+    std::map<std::string, std::string> m_styles;
+    std::set<std::string> m_stylesInProgress;
+    std::map<std::string, std::string> m_masters;
+    std::map<std::string, std::string> m_targetMasterKeys; // target master ID -> content key
+};
+
+void Importer::importFonts()
+{
+    pugi::xml_node source = m_clip.faceNames.child("FaceNames");
+    if (!source || !source.child("FaceName")) {
+        return;
+    }
+    pugi::xml_node target = documentChild(m_drawing.document(), "FaceNames");
+    std::set<std::string> names;
+    for (pugi::xml_node face : target.children("FaceName")) {
+        names.insert(face.attribute("NameU").value());
+    }
+    for (pugi::xml_node face : source.children("FaceName")) {
+        if (names.insert(face.attribute("NameU").value()).second) {
+            target.append_copy(face);
+        }
+    }
+}
+
+void Importer::importColors()
+{
+    pugi::xml_node source = m_clip.colors.child("Colors");
+    if (!source || !source.child("ColorEntry")) {
+        return;
+    }
+    pugi::xml_node target = documentChild(m_drawing.document(), "Colors");
+    std::set<std::string> indices;
+    for (pugi::xml_node entry : target.children("ColorEntry")) {
+        indices.insert(entry.attribute("IX").value());
+    }
+    for (pugi::xml_node entry : source.children("ColorEntry")) {
+        if (indices.insert(entry.attribute("IX").value()).second) {
+            target.append_copy(entry);
+        }
+    }
+}
+
+void Importer::importTheme()
+{
+    if (m_clip.theme.empty() || m_package.relationshipOfType(m_drawing.documentPart(), format::rel::Theme)) {
+        return;
+    }
+    const std::string part = m_package.uniquePartName(partFolder(m_drawing.documentPart()) + "/theme", "theme", "xml");
+    m_package.setBytes(part, m_clip.theme, format::type::Theme);
+    m_package.addRelationship(m_drawing.documentPart(), format::rel::Theme, part);
+}
+
+std::string Importer::styleId(const std::string& sourceId, int depth)
+{
+    if (const auto found = m_styles.find(sourceId); found != m_styles.end()) {
+        return found->second;
+    }
+    pugi::xml_node source;
+    for (pugi::xml_node style : m_clip.styles.child("StyleSheets").children("StyleSheet")) {
+        if (sourceId == style.attribute("ID").value()) {
+            source = style;
+        }
+    }
+    // A reference to a style the source lacks, or a chain that loops, falls back to "No Style".
+    if (!source || depth > 64 || m_stylesInProgress.count(sourceId)) {
+        return "0";
+    }
+    m_stylesInProgress.insert(sourceId);
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_copy(source);
+    for (const char* attribute : styleAttributes) {
+        if (pugi::xml_attribute parent = copy.attribute(attribute)) {
+            parent.set_value(styleId(parent.value(), depth + 1).c_str());
+        }
+    }
+    m_stylesInProgress.erase(sourceId);
+    copy.remove_attribute("ID");
+    const std::string key = xml::serialiseNode(copy);
+
+    pugi::xml_node target = documentChild(m_drawing.document(), "StyleSheets");
+    std::set<std::string> names;
+    for (pugi::xml_node style : target.children("StyleSheet")) {
+        pugi::xml_document candidate;
+        pugi::xml_node compared = candidate.append_copy(style);
+        compared.remove_attribute("ID");
+        if (xml::serialiseNode(compared) == key) {
+            return m_styles[sourceId] = style.attribute("ID").value();
+        }
+        names.insert(style.attribute("NameU").value());
+        names.insert(style.attribute("Name").value());
+    }
+    const std::string id = std::to_string(maxId(target) + 1);
+    pugi::xml_node added = target.append_copy(copy);
+    added.prepend_attribute("ID").set_value(id.c_str());
+    const std::string universal = added.attribute("NameU").value();
+    if (!universal.empty() && names.count(universal)) {
+        int number = 1;
+        while (names.count(universal + "." + std::to_string(number))) {
+            ++number;
+        }
+        const std::string suffix = "." + std::to_string(number);
+        setAttribute(added, "NameU", universal + suffix);
+        if (added.attribute("Name")) {
+            setAttribute(added, "Name", std::string(added.attribute("Name").value()) + suffix);
+        }
+    }
+    return m_styles[sourceId] = id;
+}
+
+void Importer::remapStyles(pugi::xml_node root)
+{
+    forEachElement(root, [&](pugi::xml_node node) {
+        for (const char* attribute : styleAttributes) {
+            if (pugi::xml_attribute id = node.attribute(attribute)) {
+                id.set_value(styleId(id.value(), 0).c_str());
+            }
+        }
+    });
+}
+
+std::string Importer::masterKey(pugi::xml_node element,
+                                const std::string& part,
+                                const std::vector<std::pair<std::string, std::string>>& media)
+{
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_copy(element);
+    copy.remove_attribute("ID");
+    copy.remove_child("Rel");
+    std::string key = xml::serialiseNode(copy) + '\n' + part;
+    for (const auto& [id, bytes] : media) {
+        key += '\n' + id + ':' + std::to_string(bytes.size()) + ':' + bytes;
+    }
+    return key;
+}
+
+std::string Importer::masterId(const std::string& sourceId)
+{
+    if (const auto found = m_masters.find(sourceId); found != m_masters.end()) {
+        return found->second;
+    }
+    const ClipboardMaster* source = nullptr;
+    for (const auto& master : m_clip.masters) {
+        if (master->id == sourceId) {
+            source = master.get();
+        }
+    }
+    if (!source) {
+        return sourceId;
+    }
+    // The master as it would arrive: styles renumbered into this document.
+    pugi::xml_document element;
+    pugi::xml_node incoming = element.append_copy(source->element.document_element());
+    remapStyles(incoming);
+    pugi::xml_document part;
+    part.reset(source->part);
+    remapStyles(part.document_element());
+    std::vector<std::pair<std::string, std::string>> media;
+    for (const auto& item : source->media) {
+        media.emplace_back(item.relationshipId, item.bytes);
+    }
+    const std::string partText = xml::serialise(part);
+    const std::string key = masterKey(incoming, partText, media);
+
+    // An identical master already in the document is reused rather than added twice.
+    pugi::xml_node list = m_drawing.mastersList(true);
+    std::set<std::string> names;
+    std::set<std::string> uniqueIds;
+    for (pugi::xml_node master : list.children("Master")) {
+        const std::string id = master.attribute("ID").value();
+        auto cached = m_targetMasterKeys.find(id);
+        if (cached == m_targetMasterKeys.end()) {
+            const std::string existingPart = m_drawing.masterPart(master);
+            std::vector<std::pair<std::string, std::string>> existingMedia;
+            for (const Relationship& relationship : m_package.relationships(existingPart)) {
+                if (!relationship.isExternal) {
+                    existingMedia.emplace_back(relationship.id, m_package.bytes(relationship.target));
+                }
+            }
+            cached = m_targetMasterKeys
+                         .emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia))
+                         .first;
+        }
+        if (cached->second == key) {
+            return m_masters[sourceId] = id;
+        }
+        names.insert(master.attribute("NameU").value());
+        names.insert(master.attribute("Name").value());
+        uniqueIds.insert(master.attribute("UniqueID").value());
+    }
+
+    const std::string id = std::to_string(std::max(maxId(list), 0) + 1);
+    setAttribute(incoming, "ID", id);
+    const std::string universal = incoming.attribute("NameU").value();
+    const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;
+    const bool renamed = names.count(universal) || names.count(local);
+    if (renamed) {
+        // Visio's convention for a different master of a name already taken: "Name.N".
+        int number = 1;
+        while (names.count(universal + "." + std::to_string(number)) || names.count(local + "." + std::to_string(number))) {
+            ++number;
+        }
+        setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
+        if (incoming.attribute("Name")) {
+            setAttribute(incoming, "Name", local + "." + std::to_string(number));
+        }
+    }
+    if (incoming.attribute("UniqueID") && (renamed || uniqueIds.count(incoming.attribute("UniqueID").value()))) {
+        setAttribute(incoming, "UniqueID", freshGuid());
+    }
+
+    const std::string partName = m_package.uniquePartName(partFolder(m_drawing.mastersPart()), "master", "xml");
+    m_package.setXml(partName, format::type::Master).reset(part);
+    for (const auto& item : source->media) {
+        const std::string mediaPart = addMediaPart(item);
+        m_package.addRelationship(partName, item.relationshipType, mediaPart, item.relationshipId);
+    }
+    const std::string relationshipId = m_package.addRelationship(m_drawing.mastersPart(), format::rel::Master, partName);
+    incoming.remove_child("Rel");
+    incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
+    list.append_copy(incoming);
+    m_targetMasterKeys[id] = masterKey(incoming, partText, media);
+    return m_masters[sourceId] = id;
+}
+
+std::string Importer::addMediaPart(const ClipboardMedia& media)
+{
+    const bool isObject = media.relationshipType == format::rel::OleObject;
+    const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
+    const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
+    m_package.setBytes(part, media.bytes, media.contentType);
+    return part;
+}
+
+void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex)
+{
+    pugi::xml_node source = m_clip.pageSheet.child("PageSheet");
+    pugi::xml_node target = m_page.child("PageSheet");
+    if (!source) {
+        if (pageWasEmpty) {
+            m_page.remove_child(target); // as its source, the page shows the defaults
+        }
+        return;
+    }
+    if (!target) {
+        target = m_page.prepend_child("PageSheet");
+    }
+    if (pageWasEmpty) {
+        // The empty page becomes a copy of the source page's sheet: size, scale, print settings and
+        // layers, so its shapes land as they were.
+        pugi::xml_node replacement = m_page.insert_copy_before(source, target);
+        m_page.remove_child(target);
+        target = replacement;
+        remapStyles(target);
+        forEachElement(target, [&](pugi::xml_node node) {
+            if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
+                setAttribute(node, "ID", m_page.attribute("ID").value());
+            }
+        });
+        (void)contents;
+        return;
+    }
+    // Shapes join a page that has its own layers: a layer of the same name is shared, others added.
+    pugi::xml_node sourceLayers = xml::section(source, "Layer");
+    if (!sourceLayers) {
+        return;
+    }
+    pugi::xml_node targetLayers = xml::section(target, "Layer");
+    if (!targetLayers) {
+        targetLayers = target.append_child("Section");
+        targetLayers.append_attribute("N") = "Layer";
+    }
+    for (pugi::xml_node row : sourceLayers.children("Row")) {
+        const std::string name = xml::cell(row, "Name").attribute("V").value();
+        std::string index;
+        int count = 0;
+        for (pugi::xml_node existing : targetLayers.children("Row")) {
+            if (name == xml::cell(existing, "Name").attribute("V").value()) {
+                index = existing.attribute("IX").value();
+            }
+            count = std::max(count, existing.attribute("IX").as_int() + 1);
+        }
+        if (index.empty()) {
+            pugi::xml_node added = targetLayers.append_copy(row);
+            index = std::to_string(count);
+            setAttribute(added, "IX", index);
+        }
+        layerIndex[row.attribute("IX").value()] = index;
+    }
+}
+
+void Importer::run()
+{
+    pugi::xml_node contents = m_drawing.pageContents(m_page);
+    const std::string where = m_drawing.fileName() + ": " + m_pagePart;
+    pugi::xml_node shapes = contents.child("Shapes");
+    if (!shapes) {
+        shapes = contents.prepend_child("Shapes");
+    }
+    std::set<int> takenIds;
+    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_int()); }, where);
+    const bool pageWasEmpty = takenIds.empty();
+
+    importFonts();
+    importColors();
+    importTheme();
+    std::map<std::string, std::string> layerIndex;
+    importSheet(contents, pageWasEmpty, layerIndex);
+
+    std::map<std::string, std::string> relationshipIds;
+    for (const ClipboardMedia& media : m_clip.media) {
+        relationshipIds[media.relationshipId] =
+            m_package.addRelationship(m_pagePart, media.relationshipType, addMediaPart(media));
+    }
+
+    // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
+    std::map<std::string, std::string> shapeIds;
+    int nextId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
+    xml::forEachShape(
+        m_clip.shapes.child("Shapes"),
+        [&](pugi::xml_node shape) { nextId = std::max(nextId, shape.attribute("ID").as_int() + 1); }, where);
+    xml::forEachShape(
+        m_clip.shapes.child("Shapes"),
+        [&](pugi::xml_node shape) {
+            if (takenIds.count(shape.attribute("ID").as_int())) {
+                shapeIds[shape.attribute("ID").value()] = std::to_string(nextId++);
+            }
+        },
+        where);
+
+    std::set<std::string> usedMasters;
+    std::vector<pugi::xml_node> pasted;
+    for (pugi::xml_node shape : m_clip.shapes.child("Shapes").children("Shape")) {
+        pasted.push_back(shapes.append_copy(shape));
+    }
+    for (pugi::xml_node shape : pasted) {
+        remapStyles(shape);
+        forEachElement(shape, [&](pugi::xml_node node) {
+            const std::string_view name = node.name();
+            if (name == "Shape") {
+                if (pugi::xml_attribute master = node.attribute("Master")) {
+                    const std::string id = masterId(master.value());
+                    master.set_value(id.c_str());
+                    usedMasters.insert(id);
+                }
+                if (const auto mapped = shapeIds.find(node.attribute("ID").value()); mapped != shapeIds.end()) {
+                    node.attribute("ID").set_value(mapped->second.c_str());
+                }
+            }
+            if (pugi::xml_attribute id = node.attribute("r:id")) {
+                if (const auto mapped = relationshipIds.find(id.value()); mapped != relationshipIds.end()) {
+                    id.set_value(mapped->second.c_str());
+                }
+            }
+            if (name == "Cell") {
+                if (!shapeIds.empty()) {
+                    if (pugi::xml_attribute formula = node.attribute("F")) {
+                        formula.set_value(renumberSheetReferences(formula.value(), shapeIds).c_str());
+                    }
+                }
+                if (!layerIndex.empty() && std::string_view(node.attribute("N").value()) == "LayerMember") {
+                    std::string members = node.attribute("V").value();
+                    std::string rewritten;
+                    size_t start = 0;
+                    while (start <= members.size() && !members.empty()) {
+                        const size_t end = std::min(members.find(';', start), members.size());
+                        const std::string index = members.substr(start, end - start);
+                        const auto mapped = layerIndex.find(index);
+                        rewritten += (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
+                        start = end + 1;
+                    }
+                    setAttribute(node, "V", rewritten);
+                }
+            }
+        });
+    }
+
+    if (pugi::xml_node copiedConnects = m_clip.connects.child("Connects"); copiedConnects.child("Connect")) {
+        pugi::xml_node connects = contents.child("Connects");
+        if (!connects) {
+            connects = contents.insert_child_after("Connects", shapes);
+        }
+        for (pugi::xml_node connect : copiedConnects.children("Connect")) {
+            pugi::xml_node added = connects.append_copy(connect);
+            for (const char* attribute : {"FromSheet", "ToSheet"}) {
+                if (const auto mapped = shapeIds.find(added.attribute(attribute).value()); mapped != shapeIds.end()) {
+                    added.attribute(attribute).set_value(mapped->second.c_str());
+                }
+            }
+        }
+    }
+
+    // Pages name the masters their shapes use through their own relationships, as Visio writes them.
+    for (const std::string& id : usedMasters) {
+        pugi::xml_node master = m_drawing.master(id);
+        if (!master) {
+            continue;
+        }
+        const std::string part = m_drawing.masterPart(master);
+        bool linked = false;
+        for (const Relationship& relationship : m_package.relationships(m_pagePart)) {
+            linked = linked || (relationship.type == format::rel::Master && relationship.target == part);
+        }
+        if (!linked) {
+            m_package.addRelationship(m_pagePart, format::rel::Master, part);
+        }
+    }
+}
+
+} // namespace
+
+void pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
+{
+    Importer(clip, drawing, page).run();
+}
+
+} // namespace vsdx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// Builds drawing packages for tests from literal parts.
+namespace ossiline::testreader {
+
+// Writes a zip at path holding parts (entry name without leading "/" -> bytes), in name order with
+// "[Content_Types].xml" first. Returns false when libzip fails.
+bool writeZip(const std::string& path, const std::map<std::string, std::string>& parts);
+
+// The parts of a minimal drawing with one empty page named pageName: the smallest package Visio and
+// libvisio open, used as an empty target and as a base that tests modify to show one fault.
+std::map<std::string, std::string> minimalDrawing(const std::string& pageName = "Page-1");
+
+// Reads one entry of a zip ("" when it is missing or the zip cannot be read).
+std::string readZipEntry(const std::string& path, const std::string& entry);
+
+} // namespace ossiline::testreader
+
+namespace ossiline::testreader {
+
+// The folder of real drawings by others ("" when it cannot be found): $OSSILINE_CORPUS_DIR, else a
+// "shared/corpus" folder beside one of the source tree's parents.
+std::string corpusDir();
+
+// A fresh empty folder for one test's files, removed when the object goes.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace ossiline::testreader

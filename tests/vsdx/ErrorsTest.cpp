@@ -1,0 +1,184 @@
+#include "visio/Visio.h"
+#include "vsdx/Engine.h"
+
+#include "reader/Fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ossiline::testreader::TemporaryFolder;
+using Parts = std::map<std::string, std::string>;
+
+std::string openError(const std::string& path)
+{
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    try {
+        app->documents().open(path);
+    } catch (const visio::Error& error) {
+        return error.what();
+    }
+    return "(opened)";
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Files that are not Open XML drawings say what they are and what to do, whatever their name.
+TEST(Unreadable, FormatsSayWhatToDo)
+{
+    const std::string corpus = ossiline::testreader::corpusDir();
+    TemporaryFolder folder;
+    struct Case
+    {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing.vsdx", [](const std::string&) {}, "does not exist"},
+        {"empty.vsdx", [](const std::string& path) { writeFile(path, ""); }, "is empty, not a Visio drawing"},
+        {"notes.vsdx", [](const std::string& path) { writeFile(path, "just some text\n"); }, "is not a Visio drawing"},
+        {"drawing.vdx",
+         [](const std::string& path) {
+             writeFile(path, "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>");
+         },
+         "is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and save it as .vsdx"},
+        {"letter.vsdx",
+         [](const std::string& path) {
+             ossiline::testreader::writeZip(path, {{"word/document.xml", "<w/>"},
+                                                   {"_rels/.rels", "<Relationships xmlns='http://schemas.openxmlformats."
+                                                                   "org/package/2006/relationships'/>"}});
+         },
+         "letter.vsdx is not a Visio drawing (the package holds no Visio document)"},
+        {"ole.vsdx",
+         [](const std::string& path) { writeFile(path, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "Word"); },
+         "is not a Visio drawing (it is an OLE file of another program)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(c.name);
+        c.make(path);
+        EXPECT_NE(openError(path).find(c.expected), std::string::npos) << openError(path);
+    }
+    if (!corpus.empty()) {
+        // Recognised by content: a binary drawing renamed to .vsdx is still a binary drawing.
+        for (const std::string name : {"libvisio__Visio11FormatLine.vsd", "libvisio__Visio5PlanWithDimensions.vsd"}) {
+            SCOPED_TRACE(name);
+            const std::string renamed = folder.file("renamed.vsdx");
+            std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
+            EXPECT_EQ(openError(corpus + "/" + name),
+                      name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+            EXPECT_EQ(openError(renamed), "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+        }
+    }
+}
+
+// Damaged packages fail when opened, naming the part and what is wrong; none crashes or hangs.
+TEST(Damaged, PackagesNameThePartAndTheFault)
+{
+    const std::string pages = "visio/pages/pages.xml";
+    const std::string page = "visio/pages/page1.xml";
+    const std::string pagesRels = "visio/pages/_rels/pages.xml.rels";
+    const auto withShapes = [&](const std::string& shapes) {
+        return "<?xml version='1.0'?><PageContents xmlns='http://schemas.microsoft.com/office/visio/2012/main'><Shapes>"
+             + shapes + "</Shapes></PageContents>";
+    };
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "<Shape ID='" + std::to_string(level + 1) + "' Type='Group'><Shapes>";
+    }
+    for (int level = 0; level < 300; ++level) {
+        deep += "</Shapes></Shape>";
+    }
+    struct Case
+    {
+        std::string name;
+        std::function<void(Parts&)> damage;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"malformed pages", [&](Parts& p) { p[pages] = "<Pages><Page ID='0'>"; },
+         "the package is damaged: /visio/pages/pages.xml is not well-formed XML"},
+        {"missing page part", [&](Parts& p) { p.erase(page); },
+         "relationship rId1 points at /visio/pages/page1.xml, which is missing"},
+        {"relationship outside",
+         [&](Parts& p) {
+             p[pagesRels] = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+                            "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                            "Target='../../../../etc/passwd'/></Relationships>";
+         },
+         "relationship rId1 points outside the package (../../../../etc/passwd)"},
+        {"page rel to pages", // libvisio's recursion-cycle: the page relationship points back at pages.xml
+         [&](Parts& p) {
+             p[pagesRels] = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+                            "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                            "Target='pages.xml'/></Relationships>";
+         },
+         "is not a page part (its root element is Pages)"},
+        {"duplicate page IDs",
+         [&](Parts& p) {
+             const auto at = p[pages].find("</Pages>");
+             p[pages].insert(at, "<Page ID='0' NameU='Twin' Name='Twin'><Rel r:id='rId1'/></Page>");
+         },
+         "page ID \"0\" is missing or used twice"},
+        {"groups nested too deep", [&](Parts& p) { p[page] = withShapes(deep); }, "nests groups more than"},
+        {"missing rel id", [&](Parts& p) { p[pages].replace(p[pages].find("rId1"), 4, "rId9"); },
+         "names relationship \"rId9\", which is not a page"},
+        {"no root element", [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
+         "/visio/document.xml is not well-formed XML"},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts parts = ossiline::testreader::minimalDrawing();
+        c.damage(parts);
+        const std::string path = folder.file("damaged.vsdx");
+        ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
+        const std::string message = openError(path);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+    }
+}
+
+// A zip cut short, or with a corrupt entry, is refused as damaged.
+TEST(Damaged, TruncatedAndCorruptZips)
+{
+    TemporaryFolder folder;
+    const std::string good = folder.file("good.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(good, ossiline::testreader::minimalDrawing()));
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const size_t keep : {bytes.size() / 2, bytes.size() - 10, size_t{30}}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = folder.file("cut.vsdx");
+        writeFile(cut, bytes.substr(0, keep));
+        EXPECT_NE(openError(cut).find("the package is damaged"), std::string::npos) << openError(cut);
+    }
+    // Flip bytes inside the first entry's compressed data: the CRC check or inflate fails.
+    std::string corrupt = bytes;
+    for (size_t at = 60; at < 90 && at < corrupt.size(); ++at) {
+        corrupt[at] = static_cast<char>(corrupt[at] ^ 0x5A);
+    }
+    const std::string corruptPath = folder.file("corrupt.vsdx");
+    writeFile(corruptPath, corrupt);
+    EXPECT_NE(openError(corruptPath).find("the package is damaged"), std::string::npos) << openError(corruptPath);
+}
+
+TEST(Damaged, CorpusRecursionCycleIsRefused)
+{
+    const std::string corpus = ossiline::testreader::corpusDir();
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no corpus";
+    }
+    const std::string message = openError(corpus + "/libvisio__recursion-cycle.vsdx");
+    EXPECT_NE(message.find("is not a page part"), std::string::npos) << message;
+}
+
+} // namespace

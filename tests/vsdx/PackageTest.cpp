@@ -1,0 +1,247 @@
+#include "visio/Visio.h"
+#include "vsdx/Engine.h"
+
+#include "reader/Fixture.h"
+#include "reader/Reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ossiline::testreader::TemporaryFolder;
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> corpusPackages()
+{
+    std::vector<std::string> names;
+    const std::string dir = ossiline::testreader::corpusDir();
+    if (dir.empty()) {
+        return names;
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension.size() == 5 && extension.starts_with(".vs")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CorpusPackage : public testing::TestWithParam<std::string>
+{
+protected:
+    std::string sourcePath() const { return ossiline::testreader::corpusDir() + "/" + GetParam(); }
+};
+
+// Every package of the corpus opens, lists as many pages as libvisio renders, and saved again as a
+// .vsdx renders page by page exactly as the original; the original is left byte for byte unchanged.
+TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
+{
+    const ossiline::testreader::Rendering before = ossiline::testreader::render(sourcePath());
+    if (!before.isRead) {
+        GTEST_SKIP() << "libvisio cannot read " << GetParam() << " itself";
+    }
+    const std::string originalBytes = fileBytes(sourcePath());
+    if (GetParam() == "libvisio__recursion-cycle.vsdx") {
+        GTEST_SKIP() << "damaged on purpose; Damaged.CorpusRecursionCycleIsRefused covers it";
+    }
+    TemporaryFolder folder;
+    const std::string copy = folder.file("copy.vsdx");
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    app->setVisible(false);
+    visio::Document& document = app->documents().open(sourcePath());
+    if (document.pages().count() > 0) {
+        EXPECT_EQ(document.pages().count(), static_cast<int>(before.pages.size()));
+    }
+    document.saveAs(copy);
+    app->quit();
+    EXPECT_EQ(fileBytes(sourcePath()), originalBytes);
+
+    const ossiline::testreader::Rendering after = ossiline::testreader::render(copy);
+    ASSERT_TRUE(after.isRead) << after.message;
+    ASSERT_EQ(after.pages.size(), before.pages.size());
+    for (size_t page = 0; page < before.pages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[page], after.pages[page]), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPackage, testing::ValuesIn(corpusPackages()), [](const auto& info) {
+    std::string name;
+    for (char c : info.param) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+});
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusPackage);
+
+TEST(Pages, EnumeratesForegroundThenBackgroundWithNames)
+{
+    const std::string dir = ossiline::testreader::corpusDir();
+    if (dir.empty()) {
+        GTEST_SKIP() << "no corpus";
+    }
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Pages& pages = app->documents().open(dir + "/pyvsdx__test2.vsdx").pages();
+    std::vector<std::string> names;
+    for (int index = 1; index <= pages.count(); ++index) {
+        names.push_back(pages.item(index).name());
+        if (index > 1) {
+            EXPECT_LE(pages.item(index - 1).background(), 0) << "a background page before a foreground page";
+        }
+    }
+    EXPECT_FALSE(names.empty());
+    EXPECT_THROW(pages.item(0), visio::Error);
+    EXPECT_THROW(pages.item(pages.count() + 1), visio::Error);
+}
+
+// A source that is opened, edited in memory and closed (answer No) or dropped with its instance is
+// never written.
+TEST(Sources, EditedInMemoryAndClosedStayByteIdentical)
+{
+    TemporaryFolder folder;
+    const std::string source = folder.file("source.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(source, ossiline::testreader::minimalDrawing()));
+    const std::string before = fileBytes(source);
+    const auto mtime = fs::last_write_time(source);
+    vsdx::Engine engine;
+    for (int answer : {visio::AlertResponseNo, visio::AlertResponseNone}) {
+        auto app = engine.createNew();
+        app->setAlertResponse(answer);
+        visio::Document& document = app->documents().open(source);
+        visio::Page& page = document.pages().item(1);
+        page.setName("Renamed");
+        page.pageSheet().cellsSRC(1, 25, 16).setFormulaU("2");
+        document.pages().add();
+        document.close();
+        EXPECT_THROW(app->activeDocument(), visio::Error);
+        app->documents().open(source).pages().add();
+        app->quit();
+    }
+    EXPECT_EQ(fileBytes(source), before);
+    EXPECT_EQ(fs::last_write_time(source), mtime);
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        leftovers.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(leftovers, std::vector<std::string>{"source.vsdx"});
+}
+
+// Saving decides the package type from the extension: a .vsdx never carries a macro project.
+TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
+{
+    const std::string dir = ossiline::testreader::corpusDir();
+    if (dir.empty()) {
+        GTEST_SKIP() << "no corpus";
+    }
+    TemporaryFolder folder;
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(dir + "/pyvsdx__diagram_with_macro.vsdm");
+    document.saveAs(folder.file("kept.vsdm"));
+    document.saveAs(folder.file("plain.vsdx"));
+    app->quit();
+
+    const std::string keptTypes = ossiline::testreader::readZipEntry(folder.file("kept.vsdm"), "[Content_Types].xml");
+    EXPECT_NE(keptTypes.find("macroEnabled"), std::string::npos);
+    EXPECT_NE(ossiline::testreader::readZipEntry(folder.file("kept.vsdm"), "visio/vbaProject.bin"), "");
+
+    const std::string plain = folder.file("plain.vsdx");
+    const std::string types = ossiline::testreader::readZipEntry(plain, "[Content_Types].xml");
+    EXPECT_EQ(types.find("macroEnabled"), std::string::npos);
+    EXPECT_EQ(types.find("vbaProject"), std::string::npos);
+    EXPECT_NE(types.find("application/vnd.ms-visio.drawing.main+xml"), std::string::npos);
+    EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/vbaProject.bin"), "");
+    EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/_rels/document.xml.rels").find("vbaProject"),
+              std::string::npos);
+    EXPECT_TRUE(ossiline::testreader::render(plain).isRead);
+}
+
+// Renaming a page keeps what names it working: Pages[...] formulas and hyperlinks to it, and the
+// document properties list the final names.
+TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
+{
+    TemporaryFolder folder;
+    auto parts = ossiline::testreader::minimalDrawing("Target");
+    parts["visio/pages/page1.xml"] =
+        "<?xml version='1.0' encoding='utf-8' ?><PageContents xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
+        "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' xml:space='preserve'><Shapes>"
+        "<Shape ID='1' Type='Shape'><Cell N='PinX' V='1'/><Cell N='PinY' V='1'/><Cell N='Width' V='1' "
+        "F='Pages[Target]!ThePage!PageWidth*0.1'/><Cell N='Height' V='1'/><Section N='Hyperlink'><Row N='Row_1'>"
+        "<Cell N='SubAddress' V='Target/Sheet.1'/></Row></Section></Shape></Shapes></PageContents>";
+    parts["docProps/app.xml"] =
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?><Properties "
+        "xmlns='http://schemas.openxmlformats.org/officeDocument/2006/extended-properties' "
+        "xmlns:vt='http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes'><Application>Microsoft Visio"
+        "</Application><HeadingPairs><vt:vector size='2' baseType='variant'><vt:variant><vt:lpstr>Seiten</vt:lpstr>"
+        "</vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts>"
+        "<vt:vector size='1' baseType='lpstr'><vt:lpstr>Target</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+    parts["_rels/.rels"].insert(parts["_rels/.rels"].find("</Relationships>"),
+                                "<Relationship Id='rId2' Type='http://schemas.openxmlformats.org/officeDocument/2006/"
+                                "relationships/extended-properties' Target='docProps/app.xml'/>");
+    const std::string source = folder.file("source.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(source, parts));
+
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(source);
+    document.pages().add().setName("Second");
+    EXPECT_THROW(document.pages().item(2).setName("Target"), visio::Error);
+    document.pages().item(1).setName("Renamed [1]");
+    const std::string saved = folder.file("saved.vsdx");
+    document.saveAs(saved);
+    app->quit();
+
+    const std::string page = ossiline::testreader::readZipEntry(saved, "visio/pages/page1.xml");
+    EXPECT_NE(page.find("Pages[Renamed [1]]!ThePage!PageWidth"), std::string::npos) << page;
+    EXPECT_NE(page.find("V=\"Renamed [1]/Sheet.1\""), std::string::npos) << page;
+    const std::string properties = ossiline::testreader::readZipEntry(saved, "docProps/app.xml");
+    EXPECT_NE(properties.find("<vt:lpstr>Seiten</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>"),
+              std::string::npos)
+        << properties;
+    EXPECT_NE(properties.find("<vt:vector size=\"2\" baseType=\"lpstr\"><vt:lpstr>Renamed [1]</vt:lpstr>"
+                              "<vt:lpstr>Second</vt:lpstr></vt:vector>"),
+              std::string::npos)
+        << properties;
+    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(saved);
+    EXPECT_TRUE(rendering.isRead) << rendering.message;
+    EXPECT_EQ(rendering.pages.size(), 2u);
+}
+
+// A failed save leaves the target as it was and no temporary file behind.
+TEST(SaveAs, FailureLeavesTargetUnchanged)
+{
+    TemporaryFolder folder;
+    const std::string source = folder.file("source.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(source, ossiline::testreader::minimalDrawing()));
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(source);
+    EXPECT_THROW(document.saveAs(folder.file("missing-folder/out.vsdx")), visio::Error);
+    EXPECT_THROW(document.saveAs(folder.file("out.vsd")), visio::Error);
+    EXPECT_THROW(document.saveAs(folder.file("out.txt")), visio::Error);
+    // A folder where the target should go: the rename fails after the temporary file was written.
+    fs::create_directory(folder.file("taken.vsdx"));
+    EXPECT_THROW(document.saveAs(folder.file("taken.vsdx")), visio::Error);
+    EXPECT_EQ(document.fullName(), source);
+    app->quit();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"source.vsdx", "taken.vsdx"}));
+}
+
+} // namespace
