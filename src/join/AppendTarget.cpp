@@ -109,8 +109,8 @@ namespace {
             m_trap(line, [&] { m_backgroundCopies.emplace(page.name(), BackgroundCopy{&page, &added(copy)}); });
             m_trap(line, [&] { added(copy).setBackground(page.background()); });
             copyPrintCells(line, page, copy);
-            const int shapeCount = selectAllShapes(line, page);
-            copyShapes(line, shapeCount, copy);
+            selectAllShapes(line, page);
+            copyShapes(line, copy);
         }
 
         void copyForegroundPage(visio::Page& page)
@@ -150,7 +150,7 @@ namespace {
             m_trap(line, [&] { m_source.setAlertResponse(visio::AlertResponseNo); });
             for (int k = 1; k <= shapeCount; ++k)
                 m_trap(line, [&] { m_source.activeWindow().select(page.shapes().item(k), visio::visSelect); });
-            copyShapes(line, shapeCount, copy);
+            copyShapes(line, copy);
 
             // A foreground page is named after the paste, a background page before it.
             m_trap(line, [&] { added(copy).setName(name.toStdString()); });
@@ -194,27 +194,24 @@ namespace {
             }
         }
 
-        int selectAllShapes(int line, visio::Page& page)
+        void selectAllShapes(int line, visio::Page& page)
         {
             int shapeCount = 0;
             m_trap(line, [&] { shapeCount = page.shapes().count(); });
             for (int k = 1; k <= shapeCount; ++k)
                 m_trap(line, [&] { m_source.activeWindow().select(page.shapes().item(k), visio::visSelect); });
-            return shapeCount;
         }
 
-        // Copies the selection onto the new page and empties the selection. A page without shapes has
-        // nothing to copy, and copying an empty selection is an error, so it is not tried.
-        void copyShapes(int line, int shapeCount, visio::Page* copy)
+        // Copies the selection onto the new page and empties the selection. With nothing selected the
+        // copy carries the page's settings alone, so an empty page still looks like its source.
+        void copyShapes(int line, visio::Page* copy)
         {
-            if (shapeCount > 0) {
-                m_trap(line, [&] { m_source.activeWindow().selection().copy(visio::visCopyPasteNoTranslate); });
-                // Keeping coordinates on paste needs version 12 or later.
-                if (m_trap.condition(line, [&] { return majorVersion(m_target.version()) > 11; }))
-                    m_trap(line, [&] { added(copy).paste(visio::visCopyPasteNoTranslate); });
-                else
-                    m_trap(line, [&] { added(copy).paste(); });
-            }
+            m_trap(line, [&] { m_source.activeWindow().selection().copy(visio::visCopyPasteNoTranslate); });
+            // Keeping coordinates on paste needs version 12 or later.
+            if (m_trap.condition(line, [&] { return majorVersion(m_target.version()) > 11; }))
+                m_trap(line, [&] { added(copy).paste(visio::visCopyPasteNoTranslate); });
+            else
+                m_trap(line, [&] { added(copy).paste(); });
             m_trap(line, [&] { m_source.activeWindow().deselectAll(); });
         }
 

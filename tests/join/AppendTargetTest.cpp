@@ -75,7 +75,7 @@ TEST_F(AppendTargetTest, CopiesBackgroundPagesFirstUnderUniqueNamesWithTheirShap
     EXPECT_EQ(pageNames(engine.files[Source]), pageNames(source));
     EXPECT_EQ(engine.files[Source].pages[0].layerLocks, (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(engine.instancesAlive, 0);
-    EXPECT_TRUE(engine.clipboard.empty());
+    EXPECT_FALSE(engine.clipboard);
 }
 
 TEST_F(AppendTargetTest, EachCopyKeepsItsOwnSourcesBackground)
@@ -177,13 +177,14 @@ TEST_F(AppendTargetTest, SavesTheTargetAfterEachPassAndClosesBothInstances)
                                         "Application.quit @b.vsdx"}));
 }
 
-TEST_F(AppendTargetTest, AnEmptyPageIsAddedWithoutCopyingNothing)
+TEST_F(AppendTargetTest, AnEmptyPageIsCopiedAndPastedForItsSettings)
 {
     engine.files[Source].pages = {fake::page("b", "Empty", 0)};
     ASSERT_TRUE(visio1().AppendTarget(SourcePath, TargetPath));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(pageNames(engine.files[Target]), (std::vector<std::string>{"Page-1", "Background-1", "Empty"}));
-    EXPECT_TRUE(engine.calls("Selection.copy").empty());
+    EXPECT_EQ(engine.calls("Selection.copy").size(), 1u);
+    EXPECT_EQ(engine.calls("Page.paste").size(), 1u);
 }
 
 TEST_F(AppendTargetTest, AnUnreadableSourceIsRecordedAndTheTargetLeftAlone)

@@ -386,9 +386,9 @@ namespace {
     void Page::paste(int flags)
     {
         m_engine.call("Page.paste", m_document.fullName(), std::to_string(flags));
-        if (m_engine.clipboard.empty())
+        if (!m_engine.clipboard)
             throw visio::Error("the clipboard is empty");
-        for (const ShapeData& shape : m_engine.clipboard)
+        for (const ShapeData& shape : *m_engine.clipboard)
             addShapeHandle(m_shapeData.emplace_back(shape));
     }
 
@@ -411,11 +411,9 @@ namespace {
     void Selection::copy(int flags)
     {
         m_engine.call("Selection.copy", m_document.fullName(), std::to_string(flags));
-        if (shapes.empty())
-            throw visio::Error("nothing is selected");
-        m_engine.clipboard.clear();
+        m_engine.clipboard.emplace();
         for (const Shape* shape : shapes)
-            m_engine.clipboard.push_back(shape->data());
+            m_engine.clipboard->push_back(shape->data());
     }
 
     void Selection::ungroup()
@@ -582,7 +580,7 @@ std::unique_ptr<visio::Application> Engine::getActive()
 void Engine::emptyClipboard()
 {
     call("Engine.emptyClipboard", {});
-    clipboard.clear();
+    clipboard.reset();
 }
 
 void Engine::failOn(const std::string& member, const std::string& documentPath, int times)

@@ -70,7 +70,8 @@ public:
     void call(const std::string& member, const std::string& documentPath, const std::string& detail = {});
 
     std::vector<std::string> log;
-    std::vector<ShapeData> clipboard;
+    // What the last copy took; nullopt when nothing was copied since the clipboard was emptied.
+    std::optional<std::vector<ShapeData>> clipboard;
     int instancesAlive = 0;
     int instancesStarted = 0;
     // Called at every logged call, for tests that act in the middle of a run.
