@@ -59,7 +59,7 @@ public:
     // Asks whether to go on when IsVisioRunning(); true when the user answered No (stop the run).
     bool CancelIfVisioOpen();
 
-    // CR LF CR LF, path and reason, for every file that could not be opened since the last clear.
+    // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
     void clearUnreadableFiles() { m_unreadableFiles.clear(); }
 

@@ -191,7 +191,7 @@ TEST_F(AppendTargetTest, AnUnreadableSourceIsRecordedAndTheTargetLeftAlone)
 {
     const auto before = pageNames(engine.files[Target]);
     EXPECT_FALSE(visio1().AppendTarget(QStringLiteral("missing.vsdx"), TargetPath));
-    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\nmissing.vsdxthe file does not exist"));
+    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\nmissing.vsdx\r\nthe file does not exist"));
     EXPECT_EQ(pageNames(engine.files[Target]), before);
     EXPECT_TRUE(engine.calls("Document.save").empty());
     EXPECT_EQ(engine.instancesAlive, 0);

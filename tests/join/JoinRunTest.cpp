@@ -98,7 +98,7 @@ TEST_F(JoinRunTest, AnUnreadableFileIsListedAndTheRestStillJoined)
     EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "c/Page-1/1"}));
     EXPECT_EQ(prompts.messages(),
               QStringList{QStringLiteral("\r\n\r\nThe following files could not be read:\r\n\r\n"
-                                         "\r\n\r\nin/missing.vsdxthe file does not exist")});
+                                         "\r\n\r\nin/missing.vsdx\r\nthe file does not exist")});
 }
 
 TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
@@ -111,8 +111,8 @@ TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
     EXPECT_EQ(engine.calls("Document.saveAs"), std::vector<std::string>{"Document.saveAs(first/joined.vsdx) @in/b.vsdx"});
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_FALSE(prompts.messages()[0].startsWith(QStringLiteral("Done.")));
-    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nfirst/missing.vsdxthe file does not exist")));
-    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nin/bad.vsdxthe file does not exist")));
+    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nfirst/missing.vsdx\r\nthe file does not exist")));
+    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nin/bad.vsdx\r\nthe file does not exist")));
 }
 
 TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)

@@ -29,7 +29,7 @@ TEST_F(Visio1Test, OpenVisioDocumentRecordsPathAndReasonUnlessQuiet)
     EXPECT_FALSE(visio1().OpenVisioDocument(QStringLiteral("bad.vsdx"), join::OpenFailure::Record));
     EXPECT_FALSE(visio1().OpenVisioDocument(QStringLiteral("gone.vsdx"), join::OpenFailure::Record));
     EXPECT_EQ(visio1().UnreadableFiles(),
-              QStringLiteral("\r\n\r\nbad.vsdxnot a Visio drawing\r\n\r\ngone.vsdxthe file does not exist"));
+              QStringLiteral("\r\n\r\nbad.vsdx\r\nnot a Visio drawing\r\n\r\ngone.vsdx\r\nthe file does not exist"));
     // No box is shown at that moment, and no instance is left running.
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(engine.instancesAlive, 0);
@@ -39,7 +39,7 @@ TEST_F(Visio1Test, OpenVisioDocumentRecordsAnEngineThatCannotStart)
 {
     engine.startable = false;
     EXPECT_FALSE(visio1().OpenVisioDocument(QStringLiteral("a.vsdx"), join::OpenFailure::Record));
-    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\na.vsdxthe engine cannot start"));
+    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\na.vsdx\r\nthe engine cannot start"));
 }
 
 TEST_F(Visio1Test, CreateTargetSavesTheFirstFileUnderTheOutputNameAndQuits)
@@ -57,7 +57,7 @@ TEST_F(Visio1Test, CreateTargetSavesTheFirstFileUnderTheOutputNameAndQuits)
 TEST_F(Visio1Test, CreateTargetReturnsFalseForAnUnreadableFirstFile)
 {
     EXPECT_FALSE(visio1().CreateTarget(QStringLiteral("missing.vsdx"), QStringLiteral("out/joined.vsdx")));
-    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\nmissing.vsdxthe file does not exist"));
+    EXPECT_EQ(visio1().UnreadableFiles(), QStringLiteral("\r\n\r\nmissing.vsdx\r\nthe file does not exist"));
     EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u);
     EXPECT_TRUE(prompts.shown.empty());
 }
