@@ -41,8 +41,8 @@ namespace {
         }
         void showProgress(double percent, const QString& text) override
         {
-            m_bar.setValue(qBound(0, qRound(percent), 100));
             setText(text);
+            m_bar.setValue(qBound(0, qRound(percent), 100));
         }
         void resetProgress() override
         {
