@@ -87,12 +87,12 @@ pugi::xml_node styleCell(Drawing& drawing, pugi::xml_node sheet, const char* nam
 
 } // namespace
 
-std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing,
-                                            pugi::xml_node page,
-                                            const std::vector<pugi::xml_node>& shapes)
+std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, const std::vector<pugi::xml_node>& shapes)
 {
     auto clip = std::make_shared<Clipboard>();
     clip->sourceFile = drawing.fileName();
+    clip->sourcePage = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
+    clip->sourcePageLocal = pageName(page);
     Package& package = drawing.package();
     const std::string pagePart = drawing.pagePart(page);
 
@@ -113,11 +113,34 @@ std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing,
             }
         },
         drawing.fileName() + ": " + pagePart);
+    // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
+    std::set<std::string> namedMasters;
     forEachElement(copied, [&](pugi::xml_node node) {
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
+        const std::string formula = node.attribute("F").value();
+        for (const std::string_view prefix : {"Masters[", "USE(\""}) {
+            for (size_t at = formula.find(prefix); at != std::string::npos; at = formula.find(prefix, at + 1)) {
+                const size_t start = at + prefix.size();
+                const size_t end = formula.find(prefix.back() == '[' ? ']' : '"', start);
+                if (end != std::string::npos) {
+                    std::string name = formula.substr(start, end - start);
+                    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+                        name = name.substr(1, name.size() - 2);
+                    }
+                    namedMasters.insert(name);
+                }
+            }
+        }
     });
+    for (pugi::xml_node master : drawing.mastersList(false).children("Master")) {
+        for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
+            if (master.attribute(attribute) && namedMasters.count(master.attribute(attribute).value())) {
+                masterIds.insert(master.attribute("ID").value());
+            }
+        }
+    }
 
     pugi::xml_node connects = clip->connects.append_child("Connects");
     for (pugi::xml_node connect : drawing.pageContents(page).child("Connects").children("Connect")) {

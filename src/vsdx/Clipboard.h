@@ -34,6 +34,9 @@ struct ClipboardMaster
 struct Clipboard
 {
     std::string sourceFile;
+    std::string sourcePage;          // the universal name of the page the shapes came from
+    std::string sourcePageLocal;     // and its local name
+    unsigned long long sourceDocument = 0; // which open document they came from (set by the caller)
     pugi::xml_document shapes;    // a Shapes element with the copied top-level shapes
     pugi::xml_document connects;  // a Connects element with the connections among them
     pugi::xml_document pageSheet; // the source page's sheet, print and size cells made local
@@ -47,12 +50,13 @@ struct Clipboard
 
 // Captures shapes (top-level Shape elements of page) of drawing. Throws visio::Error when a
 // referenced part is missing.
-std::shared_ptr<const Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page,
-                                            const std::vector<pugi::xml_node>& shapes);
+std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page,
+                                      const std::vector<pugi::xml_node>& shapes);
 
 // Pastes clip onto page of drawing: masters, styles, fonts, colours, theme and media come along
 // with document-scoped IDs remapped; an empty page takes the source page's sheet and layers.
-void pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page);
+// Returns the pasted top-level shapes.
+std::vector<pugi::xml_node> pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page);
 
 // The clipboard every engine instance in the process shares (the engine runs on one thread).
 std::shared_ptr<const Clipboard>& processClipboard();

@@ -3,6 +3,7 @@
 #include "visio/Error.h"
 #include "vsdx/FileKind.h"
 #include "vsdx/Format.h"
+#include "vsdx/PageReferences.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -34,43 +35,6 @@ constexpr SaveType saveTypes[] = {
     {".vstx", format::type::Template, false}, {".vstm", format::type::TemplateMacro, true},
     {".vssx", format::type::Stencil, false},  {".vssm", format::type::StencilMacro, true},
 };
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
-// Rewrites references by universal name to a renamed page in one cell.
-void renamePageReferences(pugi::xml_node cell, const std::string& oldName, const std::string& newName)
-{
-    if (pugi::xml_attribute formula = cell.attribute("F")) {
-        std::string text = formula.value();
-        const std::string before = text;
-        replaceAll(text, "Pages[" + oldName + "]", "Pages[" + newName + "]");
-        replaceAll(text, "Pages['" + oldName + "']", "Pages['" + newName + "']");
-        if (std::string_view(cell.attribute("N").value()) == "SubAddress") {
-            if (text == "\"" + oldName + "\"") {
-                text = "\"" + newName + "\"";
-            } else if (text.starts_with("\"" + oldName + "/")) {
-                text = "\"" + newName + text.substr(oldName.size() + 1);
-            }
-        }
-        if (text != before) {
-            formula.set_value(text.c_str());
-        }
-    }
-    if (std::string_view(cell.attribute("N").value()) == "SubAddress") {
-        pugi::xml_attribute value = cell.attribute("V");
-        const std::string text = value.value();
-        if (text == oldName) {
-            value.set_value(newName.c_str());
-        } else if (text.starts_with(oldName + "/")) {
-            value.set_value((newName + text.substr(oldName.size())).c_str());
-        }
-    }
-}
 
 } // namespace
 
@@ -275,11 +239,15 @@ pugi::xml_node Drawing::style(std::string_view id)
     return {};
 }
 
-int Drawing::nextPageId()
+long long Drawing::nextPageId()
 {
-    int next = 0;
+    // IDs are unsigned 32-bit numbers in the format; a hostile file may use the largest.
+    long long next = 0;
     for (pugi::xml_node page : pagesList().children("Page")) {
-        next = std::max(next, page.attribute("ID").as_int() + 1);
+        next = std::max(next, page.attribute("ID").as_llong() + 1);
+    }
+    if (next > 0xFFFFFFFFll) {
+        throw visio::Error(fileName() + ": no page ID is left for a new page");
     }
     return next;
 }
@@ -354,7 +322,9 @@ pugi::xml_node Drawing::addPage()
     return page;
 }
 
-void Drawing::renamePage(pugi::xml_node page, std::string_view name)
+void Drawing::renamePage(pugi::xml_node page,
+                         std::string_view name,
+                         const std::function<bool(pugi::xml_node)>& keepsReferences)
 {
     for (pugi::xml_node other : pagesList().children("Page")) {
         if (other != page && (name == other.attribute("Name").value() || name == other.attribute("NameU").value())) {
@@ -369,19 +339,16 @@ void Drawing::renamePage(pugi::xml_node page, std::string_view name)
         (page.attribute(attribute) ? page.attribute(attribute) : page.append_attribute(attribute))
             .set_value(newName.c_str());
     }
-    if (oldUniversal == newName && oldLocal == newName) {
+    PageRenames renames{{oldUniversal, newName}, {oldLocal, newName}};
+    renames.erase(newName);
+    if (renames.empty()) {
         return;
     }
-    std::vector<std::string> parts{m_pagesPart, m_documentPart};
+    renamePageReferences(document(), renames);
     for (pugi::xml_node other : pagesList().children("Page")) {
-        parts.push_back(pagePart(other));
-    }
-    for (const auto& part : parts) {
-        for (const pugi::xpath_node& found : m_package->xml(part).select_nodes("//Cell[@F or @N='SubAddress']")) {
-            renamePageReferences(found.node(), oldUniversal, newName);
-            if (oldLocal != oldUniversal) {
-                renamePageReferences(found.node(), oldLocal, newName);
-            }
+        if (!keepsReferences || !keepsReferences(other)) {
+            renamePageReferences(other.child("PageSheet"), renames);
+            renamePageReferences(pageContents(other), renames);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "vsdx/Package.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,11 +53,17 @@ public:
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
     pugi::xml_node pageNamed(std::string_view name);
-    // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses in
-    // the document that named its old universal name. Throws visio::Error when another page has name.
-    void renamePage(pugi::xml_node page, std::string_view name);
-    // A page ID not in use.
-    int nextPageId();
+    // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
+    // that named its old name, in the document and in every page for which keepsReferences (when
+    // given) is false. Throws visio::Error when another page has name.
+    void renamePage(pugi::xml_node page, std::string_view name,
+                    const std::function<bool(pugi::xml_node)>& keepsReferences = {});
+    // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
+    long long nextPageId();
+
+    // Content keys of this drawing's masters by ID, kept by the paste that compares incoming masters
+    // with them (master parts do not change once in the drawing).
+    std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
@@ -73,6 +81,7 @@ private:
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;
+    std::map<std::string, std::string> m_masterKeys;
 };
 
 // The text of a Page's name: Name, or NameU when Name is missing.

@@ -61,10 +61,15 @@ void checkOpenXmlPackage(const std::string& path)
         return;
     }
     if (startsWith(oleMagic)) {
+        // The directory sector may sit anywhere; look through the file in bounded chunks.
         std::string whole = head;
-        if (!containsUtf16(whole, "VisioDocument")) {
-            std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            whole += rest;
+        std::string chunk(1 << 20, '\0');
+        constexpr size_t searchLimit = 256u << 20;
+        for (size_t searched = whole.size(); !containsUtf16(whole, "VisioDocument") && in && searched < searchLimit;
+             searched += chunk.size()) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            whole.erase(0, whole.size() > 64 ? whole.size() - 64 : 0); // keep a name split across chunks
+            whole.append(chunk.data(), static_cast<size_t>(in.gcount()));
         }
         if (containsUtf16(whole, "VisioDocument")) {
             throw visio::Error(fileLabel(path)

@@ -3,6 +3,7 @@
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Engine.h"
+#include "vsdx/PageReferences.h"
 #include "vsdx/Xml.h"
 
 #include <charconv>
@@ -167,7 +168,7 @@ pugi::xml_node ShapeImpl::node(bool create) const
 
 int ShapeImpl::id() const
 {
-    return m_node ? m_node.attribute("ID").as_int() : 0;
+    return m_node ? static_cast<int>(m_node.attribute("ID").as_uint()) : 0;
 }
 
 std::string ShapeImpl::name() const
@@ -239,7 +240,7 @@ int ShapesImpl::count() const
 
 visio::Shape& ShapesImpl::item(int index)
 {
-    const auto nodes = m_page.shapeNodes();
+    const auto& nodes = m_page.shapeNodes();
     if (index < 1 || index > static_cast<int>(nodes.size())) {
         throw visio::Error("Page \"" + m_page.name() + "\" has no shape " + std::to_string(index) + " (it has "
                            + std::to_string(nodes.size()) + ")");
@@ -280,7 +281,8 @@ void PageImpl::setName(std::string_view name)
     if (name.empty()) {
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
-    m_document.drawing().renamePage(m_element, name);
+    // Pasted pages keep naming pages as their source did until they are resolved at save.
+    m_document.drawing().renamePage(m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
     m_document.markModified();
 }
 
@@ -304,7 +306,25 @@ void PageImpl::setBackground(int value)
     if (!attribute) {
         attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
     }
+    const bool wasBackground = isBackground(m_element);
     attribute.set_value(value != 0 ? "1" : "0");
+    // As in Visio, a page that changes kind moves to the end of its kind's pages.
+    if (wasBackground != (value != 0)) {
+        pugi::xml_node list = m_element.parent();
+        pugi::xml_node lastForeground;
+        for (pugi::xml_node page : list.children("Page")) {
+            if (!isBackground(page) && page != m_element) {
+                lastForeground = page;
+            }
+        }
+        if (value != 0) {
+            list.append_move(m_element);
+        } else if (lastForeground) {
+            list.insert_move_after(m_element, lastForeground);
+        } else {
+            list.prepend_move(m_element);
+        }
+    }
     m_document.markModified();
 }
 
@@ -365,17 +385,25 @@ void PageImpl::paste(int flags)
     if (!clip) {
         throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
     }
+    const bool wasEmpty = shapeNodes().empty();
+    m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
+    if (wasEmpty) {
+        m_document.notePaste(m_element, *clip);
+    }
     m_document.markModified();
 }
 
-std::vector<pugi::xml_node> PageImpl::shapeNodes() const
+const std::vector<pugi::xml_node>& PageImpl::shapeNodes() const
 {
-    std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node shape : m_document.drawing().pageContents(m_element).child("Shapes").children("Shape")) {
-        nodes.push_back(shape);
+    if (!m_hasShapeNodes) {
+        m_shapeNodes.clear();
+        for (pugi::xml_node shape : m_document.drawing().pageContents(m_element).child("Shapes").children("Shape")) {
+            m_shapeNodes.push_back(shape);
+        }
+        m_hasShapeNodes = true;
     }
-    return nodes;
+    return m_shapeNodes;
 }
 
 std::vector<pugi::xml_node> PageImpl::layerRows() const
@@ -459,7 +487,9 @@ void WindowImpl::copy(int flags)
             }
         }
     }
-    processClipboard() = copyShapes(m_document.drawing(), shown.element(), nodes);
+    std::shared_ptr<Clipboard> clip = copyShapes(m_document.drawing(), shown.element(), nodes);
+    clip->sourceDocument = m_document.serial();
+    processClipboard() = std::move(clip);
 }
 
 int WindowImpl::itemStatus(int index) const
@@ -478,18 +508,65 @@ DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing
     , m_drawing(std::move(drawing))
     , m_path(std::move(path))
 {
+    // Only told apart within the process, which is all the clipboard spans.
+    static unsigned long long documentsOpened = 0;
+    m_serial = ++documentsOpened;
 }
 
 DocumentImpl::~DocumentImpl() = default;
 
+void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
+{
+    if (m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
+            .second) {
+        m_unresolved.insert(page.internal_object());
+    }
+}
+
+bool DocumentImpl::isUnresolved(pugi::xml_node page) const
+{
+    return m_unresolved.count(page.internal_object()) > 0;
+}
+
+void DocumentImpl::resolvePastedReferences()
+{
+    if (m_unresolved.empty()) {
+        return;
+    }
+    std::map<unsigned long long, PageRenames> renames;
+    for (pugi::xml_node page : m_drawing->pages()) {
+        const auto origin = m_origins.find(page.internal_object());
+        if (origin == m_origins.end()) {
+            continue;
+        }
+        for (const std::string& sourceName : {origin->second.sourcePage, origin->second.sourcePageLocal}) {
+            if (sourceName != pageName(page)) {
+                renames[origin->second.sourceDocument][sourceName] = pageName(page);
+            }
+        }
+    }
+    // Pages pasted before an earlier save already name pages as this document does; a page that
+    // names a page of its source not yet copied then keeps the source's name.
+    for (pugi::xml_node page : m_drawing->pages()) {
+        if (isUnresolved(page)) {
+            const PageRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
+            renamePageReferences(page.child("PageSheet"), names);
+            renamePageReferences(m_drawing->pageContents(page), names);
+        }
+    }
+    m_unresolved.clear();
+}
+
 void DocumentImpl::save()
 {
+    resolvePastedReferences();
     m_drawing->saveAs(m_path);
     m_modified = false;
 }
 
 void DocumentImpl::saveAs(std::string_view path)
 {
+    resolvePastedReferences();
     m_drawing->saveAs(std::string(path));
     m_path = path;
     m_modified = false;

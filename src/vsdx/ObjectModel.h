@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace vsdx {
 
 class Drawing;
 class DocumentImpl;
+struct Clipboard;
 class PageImpl;
 
 // Finds the sheet or row element a cell lives in, creating it when create is set and it is missing
@@ -110,7 +112,7 @@ public:
 
     DocumentImpl& document() const { return m_document; }
     pugi::xml_node element() const { return m_element; }
-    std::vector<pugi::xml_node> shapeNodes() const;
+    const std::vector<pugi::xml_node>& shapeNodes() const;
     std::vector<pugi::xml_node> layerRows() const;
     ShapeImpl& shapeFor(pugi::xml_node node);
     LayerImpl& layerFor(pugi::xml_node row);
@@ -122,6 +124,9 @@ private:
     LayersImpl m_layers{*this};
     std::unique_ptr<ShapeImpl> m_pageSheet;
     std::map<const void*, std::unique_ptr<ShapeImpl>> m_shapeHandles;
+    // The top-level shapes, read once: the join asks for each by index. Only paste() changes them.
+    mutable std::vector<pugi::xml_node> m_shapeNodes;
+    mutable bool m_hasShapeNodes = false;
     std::map<std::string, std::unique_ptr<LayerImpl>> m_layerHandles;
 };
 
@@ -169,12 +174,32 @@ public:
     PageImpl& pageFor(pugi::xml_node element);
     void markModified() { m_modified = true; }
     bool isModified() const { return m_modified; }
+    // Identifies this open document in what it copies to the clipboard.
+    unsigned long long serial() const { return m_serial; }
+
+    // Records that an empty page received shapes copied from another document's page: their
+    // formulas and hyperlinks name pages as that document did until the page is resolved.
+    void notePaste(pugi::xml_node page, const Clipboard& clip);
+    bool isUnresolved(pugi::xml_node page) const;
+    // Renames, in every page pasted since the last save, references to the source's page names to
+    // the names the copies of those pages have here; called before each save.
+    void resolvePastedReferences();
 
 private:
+    struct Origin
+    {
+        unsigned long long sourceDocument;
+        std::string sourcePage;
+        std::string sourcePageLocal;
+    };
+
     ApplicationImpl& m_application;
     std::unique_ptr<Drawing> m_drawing;
     std::string m_path;
     bool m_modified = false;
+    unsigned long long m_serial;
+    std::map<const void*, Origin> m_origins; // every page pasted onto while open
+    std::set<const void*> m_unresolved;      // those pasted onto since the last save
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
 };

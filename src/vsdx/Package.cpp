@@ -169,14 +169,19 @@ void Package::damaged(std::string_view part, std::string_view what) const
                        + std::string(what));
 }
 
-std::unique_ptr<Package> Package::read(const std::string& path)
+ReadLimits defaultReadLimits()
+{
+    return {format::MaxPartSize, format::MaxPackageSize, format::MaxPartCount};
+}
+
+std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits& limits)
 {
     std::unique_ptr<Package> package(new Package(path));
-    package->readZip(path);
+    package->readZip(path, limits);
     return package;
 }
 
-void Package::readZip(const std::string& path)
+void Package::readZip(const std::string& path, const ReadLimits& limits)
 {
     int errorCode = 0;
     ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &errorCode));
@@ -188,7 +193,7 @@ void Package::readZip(const std::string& path)
         damaged({}, "it cannot be read as a zip archive (" + reason + ")");
     }
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
-    if (entries < 0 || static_cast<std::uint64_t>(entries) > format::MaxPartCount) {
+    if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.maxPartCount) {
         damaged({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
     }
     std::uint64_t total = 0;
@@ -210,12 +215,12 @@ void Package::readZip(const std::string& path)
         if (!seen.insert(lower(name)).second) {
             damaged(name, "the part occurs twice");
         }
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > format::MaxPartSize) {
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits.maxPartSize) {
             damaged(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
         }
         total += stat.size;
-        if (total > format::MaxPackageSize) {
-            damaged(name, "the parts inflate to more than " + std::to_string(format::MaxPackageSize) + " bytes");
+        if (total > limits.maxPackageSize) {
+            damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
         }
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
         if (!file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,17 @@ struct Relationship
     bool isExternal = false;
 };
 
+// How much of an untrusted package the reader inflates before it refuses it as damaged.
+struct ReadLimits
+{
+    std::uint64_t maxPartSize;
+    std::uint64_t maxPackageSize;
+    std::uint64_t maxPartCount;
+};
+
+// The limits drawings are opened with (vsdx/Format.h).
+ReadLimits defaultReadLimits();
+
 // An Open XML package held in memory: its parts, their content types and relationships. Parts it
 // does not understand are kept byte for byte; XML parts are parsed on first use and written back as
 // parsed. Part names are absolute ("/visio/document.xml") and compared as stored.
@@ -29,7 +41,7 @@ public:
     // Reads the package at path. displayName names the file in error messages. Throws visio::Error
     // for a damaged zip, a part over the size limits, duplicate part names or a relationship pointing
     // outside the package or at a missing part.
-    static std::unique_ptr<Package> read(const std::string& path);
+    static std::unique_ptr<Package> read(const std::string& path, const ReadLimits& limits = defaultReadLimits());
 
     // The file the package was read from (for messages).
     const std::string& fileName() const { return m_fileName; }
@@ -82,7 +94,7 @@ private:
     };
 
     explicit Package(std::string fileName);
-    void readZip(const std::string& path);
+    void readZip(const std::string& path, const ReadLimits& limits);
     void readContentTypes(const std::string& xml);
     void readRelationships(const std::string& source, const std::string& xml);
     void checkRelationshipTargets();

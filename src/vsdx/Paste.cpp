@@ -3,8 +3,10 @@
 #include "visio/Error.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/PageReferences.h"
 #include "vsdx/Xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -77,15 +79,19 @@ std::string freshGuid()
     return guid + "}";
 }
 
-int maxId(pugi::xml_node list)
+// The next free ID of a list of IDs (unsigned 32-bit numbers in the format).
+long long nextId(pugi::xml_node list)
 {
-    int highest = 0;
+    long long highest = -1;
     for (pugi::xml_node node : list.children()) {
         if (node.type() == pugi::node_element) {
-            highest = std::max(highest, node.attribute("ID").as_int());
+            highest = std::max(highest, node.attribute("ID").as_llong());
         }
     }
-    return highest;
+    if (highest >= 0xFFFFFFFFll) {
+        throw visio::Error("No ID is left in " + std::string(list.name()) + " for what is pasted");
+    }
+    return highest + 1;
 }
 
 void setAttribute(pugi::xml_node node, const char* name, const std::string& value)
@@ -117,6 +123,19 @@ std::string renumberSheetReferences(const std::string& formula, const std::map<s
     }
 }
 
+// Whether a master named existing is the master named incoming, possibly renamed "incoming.N".
+bool isSameOrRenamed(std::string_view existing, std::string_view incoming)
+{
+    if (existing == incoming) {
+        return true;
+    }
+    if (existing.size() <= incoming.size() + 1 || !existing.starts_with(incoming) || existing[incoming.size()] != '.') {
+        return false;
+    }
+    const std::string_view suffix = existing.substr(incoming.size() + 1);
+    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 class Importer
 {
 public:
@@ -129,7 +148,7 @@ public:
     {
     }
 
-    void run();
+    std::vector<pugi::xml_node> run();
 
 private:
     void importFonts();
@@ -151,7 +170,7 @@ private:
     std::map<std::string, std::string> m_styles;
     std::set<std::string> m_stylesInProgress;
     std::map<std::string, std::string> m_masters;
-    std::map<std::string, std::string> m_targetMasterKeys; // target master ID -> content key
+    PageRenames m_masterRenames; // names and UniqueIDs of masters that arrived renamed
 };
 
 void Importer::importFonts()
@@ -229,17 +248,21 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
 
     pugi::xml_node target = documentChild(m_drawing.document(), "StyleSheets");
     std::set<std::string> names;
+    const std::string_view incomingName = copy.attribute("NameU").value();
     for (pugi::xml_node style : target.children("StyleSheet")) {
+        names.insert(style.attribute("NameU").value());
+        names.insert(style.attribute("Name").value());
+        if (incomingName != style.attribute("NameU").value()) {
+            continue; // the key holds the name: only a style of the same name can be equal
+        }
         pugi::xml_document candidate;
         pugi::xml_node compared = candidate.append_copy(style);
         compared.remove_attribute("ID");
         if (xml::serialiseNode(compared) == key) {
             return m_styles[sourceId] = style.attribute("ID").value();
         }
-        names.insert(style.attribute("NameU").value());
-        names.insert(style.attribute("Name").value());
     }
-    const std::string id = std::to_string(maxId(target) + 1);
+    const std::string id = std::to_string(nextId(target));
     pugi::xml_node added = target.append_copy(copy);
     added.prepend_attribute("ID").set_value(id.c_str());
     const std::string universal = added.attribute("NameU").value();
@@ -272,9 +295,13 @@ std::string Importer::masterKey(pugi::xml_node element,
                                 const std::string& part,
                                 const std::vector<std::pair<std::string, std::string>>& media)
 {
+    // Names and identity are left out: a master that arrived renamed ("Name.1", fresh UniqueID)
+    // still equals the next copy of the master it came from.
     pugi::xml_document scratch;
     pugi::xml_node copy = scratch.append_copy(element);
-    copy.remove_attribute("ID");
+    for (const char* attribute : {"ID", "NameU", "Name", "UniqueID"}) {
+        copy.remove_attribute(attribute);
+    }
     copy.remove_child("Rel");
     std::string key = xml::serialiseNode(copy) + '\n' + part;
     for (const auto& [id, bytes] : media) {
@@ -315,10 +342,18 @@ std::string Importer::masterId(const std::string& sourceId)
     pugi::xml_node list = m_drawing.mastersList(true);
     std::set<std::string> names;
     std::set<std::string> uniqueIds;
+    std::map<std::string, std::string>& keys = m_drawing.masterKeys();
+    const std::string_view incomingName = incoming.attribute("NameU").value();
     for (pugi::xml_node master : list.children("Master")) {
+        names.insert(master.attribute("NameU").value());
+        names.insert(master.attribute("Name").value());
+        uniqueIds.insert(master.attribute("UniqueID").value());
+        if (!isSameOrRenamed(master.attribute("NameU").value(), incomingName)) {
+            continue; // only a master of the same name, or one that arrived renamed from it, is reused
+        }
         const std::string id = master.attribute("ID").value();
-        auto cached = m_targetMasterKeys.find(id);
-        if (cached == m_targetMasterKeys.end()) {
+        auto cached = keys.find(id);
+        if (cached == keys.end()) {
             const std::string existingPart = m_drawing.masterPart(master);
             std::vector<std::pair<std::string, std::string>> existingMedia;
             for (const Relationship& relationship : m_package.relationships(existingPart)) {
@@ -326,19 +361,22 @@ std::string Importer::masterId(const std::string& sourceId)
                     existingMedia.emplace_back(relationship.id, m_package.bytes(relationship.target));
                 }
             }
-            cached = m_targetMasterKeys
-                         .emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia))
-                         .first;
+            cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
         }
         if (cached->second == key) {
+            // Formulas of the pasted shapes name the master as the reused one is named.
+            for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
+                const std::string before = incoming.attribute(attribute).value();
+                const std::string after = master.attribute(attribute).value();
+                if (!before.empty() && !after.empty() && before != after) {
+                    m_masterRenames.emplace(before, after);
+                }
+            }
             return m_masters[sourceId] = id;
         }
-        names.insert(master.attribute("NameU").value());
-        names.insert(master.attribute("Name").value());
-        uniqueIds.insert(master.attribute("UniqueID").value());
     }
 
-    const std::string id = std::to_string(std::max(maxId(list), 0) + 1);
+    const std::string id = std::to_string(std::max(nextId(list), 1ll));
     setAttribute(incoming, "ID", id);
     const std::string universal = incoming.attribute("NameU").value();
     const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;
@@ -350,12 +388,17 @@ std::string Importer::masterId(const std::string& sourceId)
             ++number;
         }
         setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
+        m_masterRenames[universal] = universal + "." + std::to_string(number);
         if (incoming.attribute("Name")) {
             setAttribute(incoming, "Name", local + "." + std::to_string(number));
+            m_masterRenames.emplace(local, local + "." + std::to_string(number));
         }
     }
     if (incoming.attribute("UniqueID") && (renamed || uniqueIds.count(incoming.attribute("UniqueID").value()))) {
-        setAttribute(incoming, "UniqueID", freshGuid());
+        // Two masters of one drawing must not share a UniqueID; USE("{...}") formulas follow.
+        const std::string fresh = freshGuid();
+        m_masterRenames[incoming.attribute("UniqueID").value()] = fresh;
+        setAttribute(incoming, "UniqueID", fresh);
     }
 
     const std::string partName = m_package.uniquePartName(partFolder(m_drawing.mastersPart()), "master", "xml");
@@ -368,7 +411,7 @@ std::string Importer::masterId(const std::string& sourceId)
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
-    m_targetMasterKeys[id] = masterKey(incoming, partText, media);
+    keys[id] = masterKey(incoming, partText, media);
     return m_masters[sourceId] = id;
 }
 
@@ -422,12 +465,12 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
     for (pugi::xml_node row : sourceLayers.children("Row")) {
         const std::string name = xml::cell(row, "Name").attribute("V").value();
         std::string index;
-        int count = 0;
+        long long count = 0;
         for (pugi::xml_node existing : targetLayers.children("Row")) {
             if (name == xml::cell(existing, "Name").attribute("V").value()) {
                 index = existing.attribute("IX").value();
             }
-            count = std::max(count, existing.attribute("IX").as_int() + 1);
+            count = std::max(count, existing.attribute("IX").as_llong() + 1);
         }
         if (index.empty()) {
             pugi::xml_node added = targetLayers.append_copy(row);
@@ -438,7 +481,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
     }
 }
 
-void Importer::run()
+std::vector<pugi::xml_node> Importer::run()
 {
     pugi::xml_node contents = m_drawing.pageContents(m_page);
     const std::string where = m_drawing.fileName() + ": " + m_pagePart;
@@ -446,8 +489,8 @@ void Importer::run()
     if (!shapes) {
         shapes = contents.prepend_child("Shapes");
     }
-    std::set<int> takenIds;
-    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_int()); }, where);
+    std::set<long long> takenIds;
+    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
     const bool pageWasEmpty = takenIds.empty();
 
     importFonts();
@@ -464,15 +507,18 @@ void Importer::run()
 
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
-    int nextId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
+    long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) { nextId = std::max(nextId, shape.attribute("ID").as_int() + 1); }, where);
+        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); }, where);
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
         [&](pugi::xml_node shape) {
-            if (takenIds.count(shape.attribute("ID").as_int())) {
-                shapeIds[shape.attribute("ID").value()] = std::to_string(nextId++);
+            if (takenIds.count(shape.attribute("ID").as_llong())) {
+                if (freeId > 0xFFFFFFFFll) {
+                    throw visio::Error("No shape ID is left on page " + pageName(m_page) + " for the pasted shapes");
+                }
+                shapeIds[shape.attribute("ID").value()] = std::to_string(freeId++);
             }
         },
         where);
@@ -524,6 +570,17 @@ void Importer::run()
         });
     }
 
+    // Masters only formulas name are brought in as well, so their renames are known.
+    for (const auto& master : m_clip.masters) {
+        masterId(master->id);
+    }
+    for (pugi::xml_node shape : pasted) {
+        renameMasterReferences(shape, m_masterRenames);
+    }
+    if (pageWasEmpty) {
+        renameMasterReferences(m_page.child("PageSheet"), m_masterRenames);
+    }
+
     if (pugi::xml_node copiedConnects = m_clip.connects.child("Connects"); copiedConnects.child("Connect")) {
         pugi::xml_node connects = contents.child("Connects");
         if (!connects) {
@@ -554,13 +611,14 @@ void Importer::run()
             m_package.addRelationship(m_pagePart, format::rel::Master, part);
         }
     }
+    return pasted;
 }
 
 } // namespace
 
-void pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
+std::vector<pugi::xml_node> pasteShapes(const Clipboard& clip, Drawing& drawing, pugi::xml_node page)
 {
-    Importer(clip, drawing, page).run();
+    return Importer(clip, drawing, page).run();
 }
 
 } // namespace vsdx

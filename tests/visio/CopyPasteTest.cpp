@@ -3,79 +3,15 @@
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "AppendDrawing.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 
 namespace fs = std::filesystem;
 using ossiline::testreader::TemporaryFolder;
-
-void copyPage(visio::Application& source, visio::Page& from, visio::Page& to)
-{
-    visio::Window& window = source.activeWindow();
-    window.setPage(from);
-    for (int k = 1; k <= from.shapes().count(); ++k) {
-        window.select(from.shapes().item(k), visio::visSelect);
-    }
-    window.selection().copy(visio::visCopyPasteNoTranslate);
-    to.paste(visio::visCopyPasteNoTranslate);
-    window.deselectAll();
-}
-
-std::string uniqueName(visio::Pages& pages, std::string candidate)
-{
-    for (bool again = true; again;) {
-        again = false;
-        for (int k = 1; k <= pages.count(); ++k) {
-            if (pages.item(k).name() == candidate) {
-                candidate += "+";
-                again = true;
-            }
-        }
-    }
-    return candidate;
-}
-
-// Copies every page of source into target through the object model the join drives: background
-// pages first, then foreground pages linked to the copies of their own backgrounds.
-void appendDrawing(const std::string& source, const std::string& target)
-{
-    vsdx::Engine engine;
-    auto from = engine.createNew();
-    auto to = engine.createNew();
-    from->setAlertResponse(visio::AlertResponseNo);
-    to->setAlertResponse(visio::AlertResponseYes);
-    visio::Pages& sourcePages = from->documents().open(source).pages();
-    visio::Document& targetDocument = to->documents().open(target);
-    visio::Pages& targetPages = targetDocument.pages();
-    std::map<std::string, std::string> names;
-    for (int pass : {-1, 0}) {
-        for (int k = 1; k <= sourcePages.count(); ++k) {
-            visio::Page& page = sourcePages.item(k);
-            if (page.background() != pass) {
-                continue;
-            }
-            visio::Page& copy = targetPages.add();
-            copy.setName(names[page.name()] = uniqueName(targetPages, page.name()));
-            copy.setBackground(pass);
-            for (int layer = 1; layer <= page.layers().count(); ++layer) {
-                page.layers().item(layer).cellsC(visio::visLayerLock).setFormulaU("0");
-            }
-            copyPage(*from, page, copy);
-            if (!page.backPage().empty()) {
-                copy.setBackPage(names.at(page.backPage()));
-            }
-        }
-    }
-    targetDocument.save();
-    engine.emptyClipboard();
-    to->quit();
-    from->activeDocument().close();
-    from->quit();
-}
 
 std::vector<std::string> corpusDrawings()
 {
@@ -109,7 +45,7 @@ TEST_P(CorpusDrawing, CopiedPagesRenderAsTheirSources)
     TemporaryFolder folder;
     const std::string target = folder.file("joined.vsdx");
     ASSERT_TRUE(ossiline::testreader::writeZip(target, ossiline::testreader::minimalDrawing("Start")));
-    appendDrawing(source, target);
+    ossiline::test::appendDrawing(source, target);
 
     const ossiline::testreader::Rendering actual = ossiline::testreader::render(target);
     ASSERT_TRUE(actual.isRead) << actual.message;

@@ -80,7 +80,8 @@ TEST(Unreadable, FormatsSayWhatToDo)
     }
 }
 
-// Damaged packages fail when opened, naming the part and what is wrong; none crashes or hangs.
+// Damaged packages fail when opened, naming the part and what is wrong; none crashes or hangs, and
+// hostile markup that is well-formed opens without harm.
 TEST(Damaged, PackagesNameThePartAndTheFault)
 {
     const std::string pages = "visio/pages/pages.xml";
@@ -133,6 +134,15 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
          "names relationship \"rId9\", which is not a page"},
         {"no root element", [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
          "/visio/document.xml is not well-formed XML"},
+        {"entity expansion", // entities are never expanded, so a "billion laughs" costs nothing
+         [&](Parts& p) {
+             std::string& document = p["visio/document.xml"];
+             document.insert(document.find("<VisioDocument"),
+                             "<!DOCTYPE VisioDocument [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;'>"
+                             "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]>");
+             document.insert(document.find("</VisioDocument>"), "<DocumentSheet>&c;&c;&c;&c;</DocumentSheet>");
+         },
+         "(opened)"},
     };
     TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -143,7 +153,9 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
         ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
         const std::string message = openError(path);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+        if (c.expected != "(opened)") {
+            EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+        }
     }
 }
 
@@ -179,6 +191,42 @@ TEST(Damaged, CorpusRecursionCycleIsRefused)
     }
     const std::string message = openError(corpus + "/libvisio__recursion-cycle.vsdx");
     EXPECT_NE(message.find("is not a page part"), std::string::npos) << message;
+}
+
+} // namespace
+
+#include "vsdx/Package.h"
+
+namespace {
+
+// Parts that inflate beyond the limits are refused before they are read into memory.
+TEST(Damaged, PackagesOverTheSizeLimitsAreRefused)
+{
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing();
+    parts["visio/media/big.bin"] = std::string(100000, 'x'); // compresses to almost nothing
+    const std::string path = folder.file("big.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
+    struct Case
+    {
+        vsdx::ReadLimits limits;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{50000, 1u << 30, 1000}, "/visio/media/big.bin: the part inflates to 100000 bytes, more than the engine reads"},
+        {{1u << 30, 100500, 1000}, "the parts inflate to more than 100500 bytes"},
+        {{1u << 30, 1u << 30, 5}, "it has 8 entries, more than the engine reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        try {
+            vsdx::Package::read(path, c.limits);
+            ADD_FAILURE() << "read";
+        } catch (const visio::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(vsdx::Package::read(path));
 }
 
 } // namespace

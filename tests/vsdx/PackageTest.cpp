@@ -28,7 +28,9 @@ std::vector<std::string> corpusPackages()
     }
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string extension = entry.path().extension().string();
-        if (extension.size() == 5 && extension.starts_with(".vs")) {
+        // recursion-cycle.vsdx is damaged on purpose; Damaged.CorpusRecursionCycleIsRefused covers it.
+        if (extension.size() == 5 && extension.starts_with(".vs")
+            && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
             names.push_back(entry.path().filename().string());
         }
     }
@@ -51,9 +53,7 @@ TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
         GTEST_SKIP() << "libvisio cannot read " << GetParam() << " itself";
     }
     const std::string originalBytes = fileBytes(sourcePath());
-    if (GetParam() == "libvisio__recursion-cycle.vsdx") {
-        GTEST_SKIP() << "damaged on purpose; Damaged.CorpusRecursionCycleIsRefused covers it";
-    }
+
     TemporaryFolder folder;
     const std::string copy = folder.file("copy.vsdx");
     vsdx::Engine engine;

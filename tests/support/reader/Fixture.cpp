@@ -76,6 +76,23 @@ std::map<std::string, std::string> minimalDrawing(const std::string& pageName)
     };
 }
 
+std::map<std::string, std::string> readZip(const std::string& path)
+{
+    std::map<std::string, std::string> entries;
+    int error = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
+    if (!archive) {
+        return entries;
+    }
+    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
+        if (name) {
+            entries[name] = readZipEntry(path, name);
+        }
+    }
+    return entries;
+}
+
 std::string readZipEntry(const std::string& path, const std::string& entry)
 {
     int error = 0;
@@ -111,9 +128,11 @@ std::string corpusDir()
     if (const char* dir = std::getenv("OSSILINE_CORPUS_DIR"); dir && fs::is_directory(dir)) {
         return dir;
     }
+    // The build's source folder stands in when the environment does not name one (test discovery
+    // runs without the tests' environment).
     const char* source = std::getenv("OSSILINE_SOURCE_DIR");
     if (!source) {
-        return {};
+        source = OSSILINE_TEST_SOURCE_DIR;
     }
     for (fs::path folder = fs::absolute(source); !folder.empty(); folder = folder.parent_path()) {
         if (fs::is_directory(folder / "shared" / "corpus")) {

@@ -14,6 +14,9 @@ bool writeZip(const std::string& path, const std::map<std::string, std::string>&
 // libvisio open, used as an empty target and as a base that tests modify to show one fault.
 std::map<std::string, std::string> minimalDrawing(const std::string& pageName = "Page-1");
 
+// All entries of a zip (empty when it cannot be read).
+std::map<std::string, std::string> readZip(const std::string& path);
+
 // Reads one entry of a zip ("" when it is missing or the zip cannot be read).
 std::string readZipEntry(const std::string& path, const std::string& entry);
 
@@ -22,7 +25,8 @@ std::string readZipEntry(const std::string& path, const std::string& entry);
 namespace ossiline::testreader {
 
 // The folder of real drawings by others ("" when it cannot be found): $OSSILINE_CORPUS_DIR, else a
-// "shared/corpus" folder beside one of the source tree's parents.
+// "shared/corpus" folder in the source tree ($OSSILINE_SOURCE_DIR, else the one built from) or one
+// of its parents.
 std::string corpusDir();
 
 // A fresh empty folder for one test's files, removed when the object goes.

@@ -1,0 +1,108 @@
+#include "vsdx/PageReferences.h"
+
+#include <string_view>
+
+namespace vsdx {
+
+namespace {
+
+// "Name" or "'Name'" with the name renamed, keeping the quoting.
+std::string renamedName(std::string_view written, const PageRenames& renames)
+{
+    const bool quoted = written.size() >= 2 && (written.front() == '\'' || written.front() == '"')
+                     && written.back() == written.front();
+    const std::string name(quoted ? written.substr(1, written.size() - 2) : written);
+    const auto found = renames.find(name);
+    if (found == renames.end()) {
+        return std::string(written);
+    }
+    return quoted ? written.front() + found->second + written.back() : found->second;
+}
+
+std::string renamedFormula(const std::string& formula, const PageRenames& renames, std::string_view prefix = "Pages[")
+{
+    std::string result;
+    size_t at = 0;
+    while (true) {
+        const size_t start = formula.find(prefix, at);
+        const char close = prefix.back() == '[' ? ']' : ')';
+        const size_t end = start == std::string::npos ? start : formula.find(close, start + prefix.size());
+        if (end == std::string::npos) {
+            return result + formula.substr(at);
+        }
+        const size_t nameStart = start + prefix.size();
+        result += formula.substr(at, nameStart - at);
+        result += renamedName(std::string_view(formula).substr(nameStart, end - nameStart), renames);
+        at = end;
+    }
+}
+
+// "Page/Shape" or "Page" with the page renamed.
+std::string renamedAddress(const std::string& address, const PageRenames& renames)
+{
+    const size_t slash = address.find('/');
+    const std::string page = address.substr(0, slash);
+    const auto found = renames.find(page);
+    if (found == renames.end()) {
+        return address;
+    }
+    return found->second + (slash == std::string::npos ? std::string() : address.substr(slash));
+}
+
+void renameInCell(pugi::xml_node cell, const PageRenames& renames)
+{
+    const bool isAddress = std::string_view(cell.attribute("N").value()) == "SubAddress";
+    if (pugi::xml_attribute formula = cell.attribute("F")) {
+        const std::string text = formula.value();
+        std::string renamed = renamedFormula(text, renames);
+        // A hyperlink address written as a string formula: "Page/Shape".
+        if (isAddress && renamed.size() >= 2 && renamed.front() == '"' && renamed.back() == '"') {
+            renamed = "\"" + renamedAddress(renamed.substr(1, renamed.size() - 2), renames) + "\"";
+        }
+        if (renamed != text) {
+            formula.set_value(renamed.c_str());
+        }
+    }
+    if (isAddress) {
+        if (pugi::xml_attribute value = cell.attribute("V")) {
+            const std::string text = value.value();
+            const std::string renamed = renamedAddress(text, renames);
+            if (renamed != text) {
+                value.set_value(renamed.c_str());
+            }
+        }
+    }
+}
+
+} // namespace
+
+void renamePageReferences(pugi::xml_node root, const PageRenames& renames)
+{
+    if (renames.empty()) {
+        return;
+    }
+    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F or @N='SubAddress']")) {
+        renameInCell(found.node(), renames);
+    }
+}
+
+} // namespace vsdx
+
+namespace vsdx {
+
+void renameMasterReferences(pugi::xml_node root, const PageRenames& renames)
+{
+    if (renames.empty()) {
+        return;
+    }
+    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F]")) {
+        pugi::xml_attribute formula = found.node().attribute("F");
+        const std::string text = formula.value();
+        const std::string renamed = renamedFormula(renamedFormula(text, renames, "Masters["), renames, "USE(");
+        if (renamed != text) {
+            formula.set_value(renamed.c_str());
+        }
+    }
+}
+
+} // namespace vsdx

@@ -1,0 +1,435 @@
+#include "visio/Visio.h"
+#include "vsdx/Engine.h"
+
+#include "AppendDrawing.h"
+#include "reader/Fixture.h"
+#include "reader/Reader.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+namespace {
+
+using ossiline::testreader::TemporaryFolder;
+using Parts = std::map<std::string, std::string>;
+
+const std::string visioNamespaces = "xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
+                                    "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+
+std::string box(int id, double x, const std::string& extra = "")
+{
+    return "<Shape ID='" + std::to_string(id) + "' Type='Shape' LineStyle='0' FillStyle='0' TextStyle='0'>"
+         + "<Cell N='PinX' V='" + std::to_string(x) + "'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+         + "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/>" + extra
+         + "<Section N='Geometry' IX='0'><Row T='MoveTo' IX='1'><Cell N='X' V='0'/><Cell N='Y' V='0'/></Row>"
+           "<Row T='LineTo' IX='2'><Cell N='X' V='1'/><Cell N='Y' V='0'/></Row><Row T='LineTo' IX='3'>"
+           "<Cell N='X' V='1'/><Cell N='Y' V='1'/></Row><Row T='LineTo' IX='4'><Cell N='X' V='0'/><Cell N='Y' V='0'/>"
+           "</Row></Section></Shape>";
+}
+
+std::string pageContents(const std::string& shapes, const std::string& connects = "")
+{
+    return "<?xml version='1.0' encoding='utf-8' ?><PageContents " + visioNamespaces + " xml:space='preserve'><Shapes>"
+         + shapes + "</Shapes>" + connects + "</PageContents>";
+}
+
+std::string layers(const std::vector<std::string>& names)
+{
+    std::string rows;
+    for (size_t index = 0; index < names.size(); ++index) {
+        rows += "<Row IX='" + std::to_string(index) + "'><Cell N='Name' V='" + names[index]
+              + "'/><Cell N='Visible' V='1'/><Cell N='Lock' V='1'/></Row>";
+    }
+    return "<Section N='Layer'>" + rows + "</Section>";
+}
+
+// A drawing with one foreground page and one background page (ID 1) behind it.
+Parts drawingWithBackground()
+{
+    Parts parts = ossiline::testreader::minimalDrawing("Front");
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.replace(pages.find("<Page ID='0'"), 12, "<Page ID='0' BackPage='1'");
+    pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='Back' Name='Back' Background='1'><PageSheet>"
+                                          "<Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
+                                          "<Rel r:id='rId2'/></Page>");
+    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
+    rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
+                                               "relationships/page' Target='page2.xml'/>");
+    parts["visio/pages/page1.xml"] = pageContents(box(1, 1));
+    parts["visio/pages/page2.xml"] = pageContents(box(1, 5));
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' "
+                                         "ContentType='application/vnd.ms-visio.page+xml'/>");
+    return parts;
+}
+
+std::string write(const TemporaryFolder& folder, const std::string& name, const Parts& parts)
+{
+    const std::string path = folder.file(name);
+    EXPECT_TRUE(ossiline::testreader::writeZip(path, parts));
+    return path;
+}
+
+void expectRendersAs(const std::string& path, size_t pages)
+{
+    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(path);
+    ASSERT_TRUE(rendering.isRead) << rendering.message;
+    EXPECT_EQ(rendering.pages.size(), pages);
+}
+
+int count(const std::string& text, const std::string& what)
+{
+    int found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+// A foreground page whose background comes along keeps pointing at the copy, by ID in the file.
+TEST(CopyPaste, ForegroundKeepsItsBackgroundLink)
+{
+    TemporaryFolder folder;
+    const std::string source = write(folder, "source.vsdx", drawingWithBackground());
+    const std::string target = write(folder, "target.vsdx", drawingWithBackground());
+    ossiline::test::appendDrawing(source, target);
+
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Pages& pages = app->documents().open(target).pages();
+    ASSERT_EQ(pages.count(), 4);
+    EXPECT_EQ(pages.item(2).name(), "Front+");
+    EXPECT_EQ(pages.item(2).backPage(), "Back+");
+    EXPECT_EQ(pages.item(1).backPage(), "Back");
+    EXPECT_EQ(pages.item(4).background(), -1);
+    app->quit();
+    const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
+    const std::regex copiedBack(R"re(<Page ID="(\d+)" NameU="Back\+")re");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(list, match, copiedBack)) << list;
+    EXPECT_TRUE(std::regex_search(list, std::regex("NameU=\"Front\\+\"[^>]*BackPage=\"" + match[1].str() + "\"")))
+        << list;
+    EXPECT_LT(list.find("NameU=\"Back\""), list.find("NameU=\"Back+\"")) << "backgrounds keep their order";
+
+    const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
+    const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
+    ASSERT_EQ(after.pages.size(), 4u);
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[1], after.pages[3]), "");
+}
+
+// An empty page receiving a paste takes its source page's print settings, also those the source
+// keeps only in its default style.
+TEST(CopyPaste, EmptyPageTakesPrintSettingsFromTheSourcesDefaultStyle)
+{
+    TemporaryFolder folder;
+    Parts sourceParts = ossiline::testreader::minimalDrawing("Landscape");
+    std::string& document = sourceParts["visio/document.xml"];
+    document.replace(document.find("<Cell N='PrintPageOrientation' V='1'/><Cell N='PaperKind' V='1'/>"), 65,
+                     "<Cell N='PrintPageOrientation' V='2'/><Cell N='PaperKind' V='9'/>");
+    sourceParts["visio/pages/page1.xml"] = pageContents(box(1, 1));
+    const std::string source = write(folder, "source.vsdx", sourceParts);
+    const std::string target = write(folder, "target.vsdx", ossiline::testreader::minimalDrawing());
+
+    vsdx::Engine engine;
+    auto from = engine.createNew();
+    auto to = engine.createNew();
+    visio::Page& page = from->documents().open(source).pages().item(1);
+    visio::Document& targetDocument = to->documents().open(target);
+    visio::Page& copy = targetDocument.pages().add();
+    EXPECT_EQ(copy.pageSheet().cellsSRC(1, 25, 16).formulaU(), "1");
+    EXPECT_EQ(page.pageSheet().cellsSRC(1, 25, 16).formulaU(), "2");
+    from->activeWindow().setPage(page);
+    from->activeWindow().select(page.shapes().item(1), visio::visSelect);
+    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
+    from->quit();
+    copy.paste(visio::visCopyPasteNoTranslate);
+    EXPECT_EQ(copy.pageSheet().cellsSRC(1, 25, 16).formulaU(), "2");
+    EXPECT_EQ(copy.pageSheet().cellsSRC(1, 25, 17).formulaU(), "9");
+    EXPECT_EQ(targetDocument.pages().item(1).pageSheet().cellsSRC(1, 25, 16).formulaU(), "1");
+    targetDocument.save();
+    to->quit();
+    const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
+    EXPECT_NE(list.find("<Cell N=\"PrintPageOrientation\" V=\"2\"/>"), std::string::npos) << list;
+    expectRendersAs(target, 2);
+}
+
+// Shapes pasted onto a page that has shapes keep their IDs where free; colliding IDs are renumbered
+// with the connections and formulas naming them; layers are matched by name.
+TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
+{
+    TemporaryFolder folder;
+    Parts sourceParts = ossiline::testreader::minimalDrawing("Source");
+    std::string& sourcePages = sourceParts["visio/pages/pages.xml"];
+    sourcePages.insert(sourcePages.find("</PageSheet>"), layers({"Doors", "Walls"}));
+    sourceParts["visio/pages/page1.xml"] = pageContents(
+        box(1, 1, "<Cell N='LayerMember' V='1'/>")
+            + box(2, 3, "<Cell N='LayerMember' V='0;1'/><Cell N='User.W' V='1' F='Sheet.1!Width*2'/>"),
+        "<Connects><Connect FromSheet='2' FromCell='BeginX' ToSheet='1' ToCell='PinX'/></Connects>");
+    Parts targetParts = ossiline::testreader::minimalDrawing("Target");
+    std::string& targetPages = targetParts["visio/pages/pages.xml"];
+    targetPages.insert(targetPages.find("</PageSheet>"), layers({"Walls"}));
+    targetParts["visio/pages/page1.xml"] = pageContents(box(1, 5, "<Cell N='LayerMember' V='0'/>"));
+    const std::string source = write(folder, "source.vsdx", sourceParts);
+    const std::string target = write(folder, "target.vsdx", targetParts);
+
+    vsdx::Engine engine;
+    auto from = engine.createNew();
+    auto to = engine.createNew();
+    visio::Page& page = from->documents().open(source).pages().item(1);
+    visio::Document& targetDocument = to->documents().open(target);
+    from->activeWindow().setPage(page);
+    for (int k = 1; k <= 2; ++k) {
+        from->activeWindow().select(page.shapes().item(k), visio::visSelect);
+    }
+    from->activeWindow().selection().copy(visio::visCopyPasteNoTranslate);
+    visio::Page& onto = targetDocument.pages().item(1);
+    onto.paste(visio::visCopyPasteNoTranslate);
+    ASSERT_EQ(onto.shapes().count(), 3);
+    EXPECT_EQ(onto.shapes().item(1).id(), 1);
+    EXPECT_EQ(onto.shapes().item(2).id(), 3);
+    EXPECT_EQ(onto.shapes().item(3).id(), 2);
+    ASSERT_EQ(onto.layers().count(), 2);
+    EXPECT_EQ(onto.layers().item(1).name(), "Walls");
+    EXPECT_EQ(onto.layers().item(2).name(), "Doors");
+    targetDocument.save();
+    to->quit();
+    from->quit();
+    const std::string contents = ossiline::testreader::readZipEntry(target, "visio/pages/page1.xml");
+    EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos) << contents;
+    EXPECT_NE(contents.find("F=\"Sheet.3!Width*2\""), std::string::npos) << contents;
+    EXPECT_NE(contents.find("<Cell N=\"LayerMember\" V=\"1;0\"/>"), std::string::npos) << contents;
+    EXPECT_EQ(count(contents, "<Cell N=\"LayerMember\" V=\"0\"/>"), 2) << contents;
+    expectRendersAs(target, 1);
+}
+
+// Pasting the same drawing again reuses its masters and styles; a different master under a taken
+// name arrives as "Name.N" with a UniqueID of its own, and its instances use it.
+TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
+{
+    const std::string corpus = ossiline::testreader::corpusDir();
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no corpus";
+    }
+    TemporaryFolder folder;
+    const std::string original = corpus + "/pyvsdx__test4_connectors.vsdx";
+    Parts variant = ossiline::testreader::readZip(original);
+    std::string& masterPart = variant["visio/masters/master2.xml"];
+    ASSERT_FALSE(masterPart.empty());
+    masterPart.insert(masterPart.find("<Cell N='PinX'"), "<Cell N='LineWeight' V='0.05'/><Cell N='LineColor' V='#ff0000'/>");
+    std::string& firstPage = variant["visio/pages/page1.xml"];
+    firstPage.insert(firstPage.find('>', firstPage.find("<Shape ID='1'")) + 1,
+                     "<Cell N='Comment' V='' F='Masters[Switch]!Width'/>");
+    const std::string changed = write(folder, "changed.vsdx", variant);
+    const std::string target = folder.file("joined.vsdx");
+    {
+        vsdx::Engine engine;
+        auto app = engine.createNew();
+        app->documents().open(original).saveAs(target);
+        app->quit();
+    }
+    const std::string mastersBefore = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
+    const std::string stylesBefore = ossiline::testreader::readZipEntry(target, "visio/document.xml");
+    ossiline::test::appendDrawing(original, target);
+    ossiline::test::appendDrawing(original, target);
+    const std::string mastersAfter = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
+    EXPECT_EQ(count(mastersAfter, "<Master "), count(mastersBefore, "<Master "));
+    EXPECT_EQ(count(ossiline::testreader::readZipEntry(target, "visio/document.xml"), "<StyleSheet "),
+              count(stylesBefore, "<StyleSheet "));
+
+    ossiline::test::appendDrawing(changed, target);
+    const std::string masters = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
+    EXPECT_EQ(count(masters, "<Master "), count(mastersBefore, "<Master ") + 1);
+    const std::regex uniqueIds(R"re(UniqueID="([^"]+)")re");
+    std::set<std::string> ids;
+    int seen = 0;
+    for (auto it = std::sregex_iterator(masters.begin(), masters.end(), uniqueIds); it != std::sregex_iterator(); ++it) {
+        ids.insert((*it)[1].str());
+        ++seen;
+    }
+    EXPECT_EQ(static_cast<int>(ids.size()), seen) << "two masters share a UniqueID";
+    EXPECT_NE(masters.find("NameU=\"Switch.1\""), std::string::npos) << masters;
+    int naming = 0;
+    for (const auto& [name, bytes] : ossiline::testreader::readZip(target)) {
+        if (name.starts_with("visio/pages/page")) {
+            naming += count(bytes, "F=\"Masters[Switch.1]!Width\"");
+            EXPECT_EQ(bytes.find("Masters[Switch]"), std::string::npos) << name;
+        }
+    }
+    EXPECT_EQ(naming, 1) << "the changed drawing's formula names the master it now uses";
+
+    const ossiline::testreader::Rendering expected = ossiline::testreader::render(changed);
+    const ossiline::testreader::Rendering joined = ossiline::testreader::render(target);
+    ASSERT_TRUE(joined.isRead) << joined.message;
+    ASSERT_EQ(joined.pages.size(), 4 * expected.pages.size());
+    for (size_t page = 0; page < expected.pages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(ossiline::testreader::pageDifference(expected.pages[page],
+                                                       joined.pages[3 * expected.pages.size() + page]),
+                  "");
+    }
+}
+
+// Pictures and embedded objects travel with their shapes into parts of the target with relationships
+// of the target page's own numbering.
+TEST(CopyPaste, PicturesAndObjectsComeAlong)
+{
+    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44\x0c\x10\x0a\x00\x1f\xee\x03\xfd\x8b\x5f\x14\xd4\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 73);
+    const std::string picture =
+        "<Shape ID='1' Type='Foreign'><Cell N='PinX' V='2'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+        "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/><Cell N='ImgWidth' V='1'/>"
+        "<Cell N='ImgHeight' V='1'/><ForeignData ForeignType='Bitmap' CompressionType='PNG'><Rel r:id='rId1'/>"
+        "</ForeignData></Shape>";
+    const std::string object =
+        "<Shape ID='2' Type='Foreign'><Cell N='PinX' V='4'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+        "<Cell N='Height' V='1'/><ForeignData ForeignType='Object'><Rel r:id='rId2'/></ForeignData></Shape>";
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing("Pictures");
+    parts["visio/pages/page1.xml"] = pageContents(picture + object);
+    parts["visio/media/image1.png"] = png;
+    parts["visio/embeddings/oleObject1.bin"] = "not really an OLE object";
+    parts["visio/pages/_rels/page1.xml.rels"] =
+        "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
+        "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/image' "
+        "Target='../media/image1.png'/><Relationship Id='rId2' Type='http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/oleObject' Target='../embeddings/oleObject1.bin'/></Relationships>";
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("<Override"), "<Default Extension='png' ContentType='image/png'/><Default Extension='bin' "
+                                          "ContentType='application/vnd.ms-office.vbaProject'/>");
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/embeddings/oleObject1.bin' ContentType="
+                                         "'application/vnd.openxmlformats-officedocument.oleObject'/>");
+    const std::string source = write(folder, "source.vsdx", parts);
+    const std::string target = folder.file("target.vsdx");
+    {
+        vsdx::Engine engine;
+        auto app = engine.createNew();
+        app->documents().open(source).saveAs(target);
+        app->quit();
+    }
+    ossiline::test::appendDrawing(source, target);
+
+    const Parts joined = ossiline::testreader::readZip(target);
+    EXPECT_EQ(joined.at("visio/media/image2.png"), png);
+    EXPECT_EQ(joined.at("visio/embeddings/oleObject2.bin"), "not really an OLE object");
+    const std::string& joinedTypes = joined.at("[Content_Types].xml");
+    EXPECT_NE(joinedTypes.find("application/vnd.openxmlformats-officedocument.oleObject"), std::string::npos)
+        << joinedTypes;
+    EXPECT_EQ(joinedTypes.find("vbaProject"), std::string::npos) << joinedTypes;
+    const std::string& rels = joined.at("visio/pages/_rels/page2.xml.rels");
+    EXPECT_NE(rels.find("Target=\"../media/image2.png\""), std::string::npos) << rels;
+
+    const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
+    const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
+    ASSERT_EQ(after.pages.size(), 2u);
+    EXPECT_NE(after.pages[1].find("svg:image"), std::string::npos);
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
+}
+
+// Copied pages that name each other (Pages[...] formulas, hyperlinks) name the copies after the join
+// renamed them; the pages that were there keep naming their own pages.
+TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
+{
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing("A");
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='B' Name='B'><PageSheet><Cell N='PageWidth' V='8.5'/>"
+                                          "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>"
+                                          "<Page ID='2' NameU='C' Name='C' Background='1'><Rel r:id='rId3'/></Page>");
+    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
+    rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
+                                               "relationships/page' Target='page2.xml'/><Relationship Id='rId3' "
+                                               "Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                                               "Target='page3.xml'/>");
+    parts["visio/pages/page3.xml"] = pageContents(box(1, 4));
+    const auto linkTo = [](const std::string& address) {
+        return "<Section N='Hyperlink'><Row N='Row_1'><Cell N='SubAddress' V='" + address + "'/></Row></Section>";
+    };
+    parts["visio/pages/page1.xml"] =
+        pageContents(box(1, 1, "<Cell N='User.W' V='0.85' F='Pages[B]!ThePage!PageWidth*0.1'/>" + linkTo("B/Sheet.1")));
+    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("C")));
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' ContentType='application/"
+                                         "vnd.ms-visio.page+xml'/><Override PartName='/visio/pages/page3.xml' "
+                                         "ContentType='application/vnd.ms-visio.page+xml'/>");
+    const std::string source = write(folder, "source.vsdx", parts);
+    const std::string target = write(folder, "target.vsdx", parts);
+    ossiline::test::appendDrawing(source, target);
+
+    const Parts joined = ossiline::testreader::readZip(target);
+    EXPECT_NE(joined.at("visio/pages/page1.xml").find("F=\"Pages[B]!ThePage"), std::string::npos);
+    EXPECT_NE(joined.at("visio/pages/page1.xml").find("V=\"B/Sheet.1\""), std::string::npos);
+    // Parts by creation: page4 the background copied first, then page5 and page6.
+    const std::string& copyOfA = joined.at("visio/pages/page5.xml");
+    EXPECT_NE(copyOfA.find("F=\"Pages[B+]!ThePage"), std::string::npos) << copyOfA;
+    EXPECT_NE(copyOfA.find("V=\"B+/Sheet.1\""), std::string::npos) << copyOfA;
+    const std::string& copyOfB = joined.at("visio/pages/page6.xml");
+    EXPECT_NE(copyOfB.find("V=\"C+\""), std::string::npos) << copyOfB;
+    expectRendersAs(target, 6);
+}
+
+// Members whose behaviour the join relies on, and their refusals.
+TEST(ObjectModel, ContractsTheJoinReliesOn)
+{
+    TemporaryFolder folder;
+    Parts parts = drawingWithBackground();
+    parts["visio/pages/page1.xml"] = pageContents("<Shape ID='7' Type='Group'><Shapes>" + box(8, 1) + box(9, 2)
+                                                  + "</Shapes></Shape>");
+    const std::string path = write(folder, "group.vsdx", parts);
+    vsdx::Engine engine;
+    EXPECT_THROW(engine.getActive(), visio::Error);
+    auto app = engine.createNew();
+    EXPECT_EQ(app->name(), "Microsoft Visio");
+    EXPECT_GT(std::stoi(app->version()), 11);
+    EXPECT_THROW(app->activeDocument(), visio::Error);
+    EXPECT_THROW(app->setAlertResponse(3), visio::Error);
+    app->setAlertResponse(visio::AlertResponseOk);
+    EXPECT_EQ(app->alertResponse(), 1);
+    engine.emptyClipboard();
+
+    visio::Document& document = app->documents().open(path);
+    visio::Page& front = document.pages().item(1);
+    visio::Page& back = document.pages().item(2);
+    EXPECT_THROW(front.paste(1), visio::Error) << "empty clipboard";
+    EXPECT_THROW(front.paste(4), visio::Error);
+    try {
+        front.pageSheet().cellsSRC(1, 99, 3);
+        ADD_FAILURE() << "unknown cell accepted";
+    } catch (const visio::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("section 1, row 99, cell 3"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(front.layers().item(1), visio::Error);
+    EXPECT_THROW(front.setBackPage("Front"), visio::Error) << "not a background page";
+    EXPECT_THROW(back.setBackground(0), visio::Error) << "still the background of Front";
+    front.setBackPage("");
+    EXPECT_EQ(front.backPage(), "");
+
+    visio::Window& window = app->activeWindow();
+    window.setPage(back);
+    EXPECT_THROW(window.select(front.shapes().item(1), visio::visSelect), visio::Error) << "not on the shown page";
+    window.setPage(front);
+    visio::Shape& group = front.shapes().item(1);
+    EXPECT_EQ(front.shapes().count(), 1);
+    window.select(group, visio::visSelect);
+    group.cellsSRC(1, 22, 0).setFormulaU("2");
+    group.cellsSRC(1, 15, 13).setFormulaU("0");
+    EXPECT_EQ(group.cellsSRC(1, 22, 0).formulaU(), "2");
+    // Groups stay groups: a status of 2 would ask the join to ungroup, and ungroup keeps them.
+    EXPECT_NE(window.selection().itemStatus(1), 2);
+    window.selection().ungroup();
+    EXPECT_EQ(front.shapes().count(), 1);
+    EXPECT_THROW(window.selection().itemStatus(2), visio::Error);
+    window.selection().copy(1);
+    visio::Page& added = document.pages().add();
+    added.paste();
+    EXPECT_EQ(added.shapes().count(), 1);
+    EXPECT_EQ(added.shapes().item(1).id(), 7);
+    const std::string saved = folder.file("saved.vsdx");
+    document.saveAs(saved);
+    document.close();
+    EXPECT_THROW(app->activeWindow(), visio::Error);
+    app->quit();
+    expectRendersAs(saved, 3);
+}
+
+} // namespace
