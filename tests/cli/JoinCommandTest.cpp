@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("OSSILINE_SOURCE_DIR");
+    const QString fromEnvironment = qEnvironmentVariable("OSSILINE_SOURCE_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(OSSILINE_SOURCE_ROOT) : fromEnvironment;
 }
 
 QStringList samples()
@@ -100,7 +103,7 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
         QString path;
         QString reason; // a part of the reason the report gives
     };
-    const std::vector<BadInput> inputs = {
+    std::vector<BadInput> inputs = {
         {QDir(bad).filePath(QStringLiteral("missing.vsdx")), QStringLiteral("does not exist")},
         {badFile(QStringLiteral("empty.vsdx"), {}), QStringLiteral("empty")},
         {badFile(QStringLiteral("notes.vsdx"), "these are notes, not a drawing\n"), QStringLiteral("not a Visio drawing")},
@@ -111,6 +114,12 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
                  "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>"),
          QStringLiteral("not read")},
     };
+    // Root reads any file, so a file without read permission only shows the fault for other users.
+    if (geteuid() != 0) {
+        const QString locked = badFile(QStringLiteral("locked.vsdx"), whole.readAll());
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        inputs.push_back({locked, QStringLiteral("ermission")});
+    }
     // The first listed file cannot be read: the next readable one becomes the joined drawing.
     QStringList arguments{QStringLiteral("--beside-first"), inputs[0].path};
     const QStringList readable{samples().at(0), corpus("pyvsdx__test1.vsdx"), samples().at(1)};

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <stdexcept>
 
 namespace joincheck {
@@ -76,6 +77,14 @@ namespace {
         for (size_t index = 0; index < names.size(); ++index)
             pages[names[index]] = rendering.pages[index];
         return pages;
+    }
+
+    // vsd2xhtml numbers arrow markers through the whole document, so the same page gets other
+    // numbers in another file.
+    std::string withoutMarkerNumbers(const std::string& svg)
+    {
+        static const std::regex markers(R"((start|end)Marker\d+)");
+        return std::regex_replace(svg, markers, "$1Marker");
     }
 
     std::string uniqueName(std::string candidate, const std::vector<std::string>& existing)
@@ -202,7 +211,8 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
         if (have == joinedPages.end() || want == sourcePages[page.sourceFile].end())
             return testing::AssertionFailure() << "page " << page.page.name << " or its source page " << page.sourceName
                                                << " of " << page.sourceFile << " is not rendered";
-        const std::string difference = ossiline::testreader::pageDifference(want->second, have->second);
+        const std::string difference = ossiline::testreader::pageDifference(withoutMarkerNumbers(want->second),
+                                                                                  withoutMarkerNumbers(have->second));
         if (!difference.empty())
             return testing::AssertionFailure() << "page " << page.page.name << " renders unlike " << page.sourceName
                                                << " of " << page.sourceFile << ": " << difference;
