@@ -52,8 +52,12 @@ namespace {
         void processEvents() override { QCoreApplication::processEvents(); }
 
     private:
-        // The bar's format would read "%p", "%v" and "%m" in a file name as placeholders.
-        void setText(QString text) { m_bar.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%"))); }
+        // The bar's format reads "%p", "%v" and "%m" as placeholders and has no escape for them; an
+        // invisible word joiner after each "%" keeps a file name's percent signs as they are.
+        void setText(QString text)
+        {
+            m_bar.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%") + QChar(0x2060)));
+        }
 
         QProgressBar& m_bar;
     };

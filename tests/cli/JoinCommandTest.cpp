@@ -118,7 +118,7 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
     if (geteuid() != 0) {
         const QString locked = badFile(QStringLiteral("locked.vsdx"), whole.readAll());
         QFile::setPermissions(locked, QFileDevice::Permissions());
-        inputs.push_back({locked, QStringLiteral("ermission")});
+        inputs.push_back({locked, QStringLiteral("cannot be opened")});
     }
     // The first listed file cannot be read: the next readable one becomes the joined drawing.
     QStringList arguments{QStringLiteral("--beside-first"), inputs[0].path};
