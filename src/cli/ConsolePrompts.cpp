@@ -20,10 +20,8 @@ QString consoleText(const QString& text)
     return lines;
 }
 
-shell::MessageAnswer ConsolePrompts::messageBox(const QString& text,
-                                                const QString& title,
-                                                shell::MessageButtons buttons,
-                                                shell::MessageIcon)
+shell::MessageAnswer
+ConsolePrompts::messageBox(const QString& text, const QString& title, shell::MessageButtons buttons, shell::MessageIcon)
 {
     if (buttons == shell::MessageButtons::YesNo) {
         m_err << consoleText(text) << "\n"

@@ -16,96 +16,96 @@
 namespace cli {
 namespace {
 
-    // A console has no pointer to show an hourglass on.
-    class NoPointer : public shell::PointerHost
+// A console has no pointer to show an hourglass on.
+class NoPointer : public shell::PointerHost
+{
+public:
+    void setMousePointer(shell::MousePointer pointer) override { m_pointer = pointer; }
+    shell::MousePointer mousePointer() const override { return m_pointer; }
+
+private:
+    shell::MousePointer m_pointer = shell::MousePointer::Default;
+};
+
+class ConsoleProgress : public join::JoinProgress
+{
+public:
+    explicit ConsoleProgress(QTextStream& out)
+        : m_out(out)
     {
-    public:
-        void setMousePointer(shell::MousePointer pointer) override { m_pointer = pointer; }
-        shell::MousePointer mousePointer() const override { return m_pointer; }
-
-    private:
-        shell::MousePointer m_pointer = shell::MousePointer::Default;
-    };
-
-    class ConsoleProgress : public join::JoinProgress
+    }
+    void showProgress(double percent, const QString& text) override
     {
-    public:
-        explicit ConsoleProgress(QTextStream& out)
-            : m_out(out)
-        {
-        }
-        void showProgress(double percent, const QString& text) override
-        {
-            m_out << QStringLiteral("[%1%] ").arg(qRound(percent), 3) << text << Qt::endl;
-        }
-        void resetProgress() override {}
-        void processEvents() override {}
+        m_out << QStringLiteral("[%1%] ").arg(qRound(percent), 3) << text << Qt::endl;
+    }
+    void resetProgress() override { }
+    void processEvents() override { }
 
-    private:
-        QTextStream& m_out;
-    };
+private:
+    QTextStream& m_out;
+};
 
-    class FileList : public join::JoinList
+class FileList : public join::JoinList
+{
+public:
+    explicit FileList(QStringList files)
+        : m_files(std::move(files))
     {
-    public:
-        explicit FileList(QStringList files)
-            : m_files(std::move(files))
-        {
-        }
-        int count() const override { return static_cast<int>(m_files.size()); }
-        QString text(int position) const override { return m_files.at(position - 1); }
+    }
+    int count() const override { return static_cast<int>(m_files.size()); }
+    QString text(int position) const override { return m_files.at(position - 1); }
 
-    private:
-        QStringList m_files;
-    };
+private:
+    QStringList m_files;
+};
 
-    struct Request
-    {
-        join::OutputChoice output;
-        QStringList paths;
-        bool help = false;
-    };
+struct Request
+{
+    join::OutputChoice output;
+    QStringList paths;
+    bool help = false;
+};
 
-    // The request the arguments make, or the reason they make none.
-    std::optional<Request> parse(const QStringList& arguments, QString& problem)
-    {
-        Request request;
-        request.output = {join::OutputChoice::Place::Folder, QDir::currentPath()};
-        bool outputChosen = false;
-        bool optionsEnded = false;
-        for (qsizetype index = 0; index < arguments.size(); ++index) {
-            const QString& argument = arguments.at(index);
-            if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-                request.paths << argument;
-            } else if (argument == QLatin1String("--")) {
-                optionsEnded = true;
-            } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
-                request.help = true;
-            } else if (argument == QLatin1String("-o") || argument == QLatin1String("--beside-first")) {
-                if (outputChosen) {
-                    problem = QStringLiteral("choose one of -o FOLDER and --beside-first");
-                    return std::nullopt;
-                }
-                outputChosen = true;
-                if (argument == QLatin1String("--beside-first")) {
-                    request.output = {join::OutputChoice::Place::BesideFirstFile, {}};
-                } else if (index + 1 < arguments.size()) {
-                    request.output = {join::OutputChoice::Place::Folder, arguments.at(++index)};
-                } else {
-                    problem = QStringLiteral("-o needs a folder");
-                    return std::nullopt;
-                }
-            } else {
-                problem = QStringLiteral("unknown option ") + argument;
+// The request the arguments make, or the reason they make none.
+std::optional<Request> parse(const QStringList& arguments, QString& problem)
+{
+    Request request;
+    request.output = {join::OutputChoice::Place::Folder, QDir::currentPath()};
+    bool outputChosen = false;
+    bool optionsEnded = false;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments.at(index);
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            request.paths << argument;
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            request.help = true;
+        } else if (argument == QLatin1String("-o") || argument == QLatin1String("--beside-first")) {
+            if (outputChosen) {
+                problem = QStringLiteral("choose one of -o FOLDER and --beside-first");
                 return std::nullopt;
             }
-        }
-        if (!request.help && request.paths.isEmpty()) {
-            problem = QStringLiteral("No files added.");
+            outputChosen = true;
+            if (argument == QLatin1String("--beside-first")) {
+                request.output = {join::OutputChoice::Place::BesideFirstFile, {}};
+            } else if (index + 1 < arguments.size()) {
+                request.output = {join::OutputChoice::Place::Folder, arguments.at(++index)};
+            } else {
+                problem = QStringLiteral("-o needs a folder");
+                return std::nullopt;
+            }
+        } else {
+            problem = QStringLiteral("unknown option ") + argument;
             return std::nullopt;
         }
-        return request;
     }
+    if (!request.help && request.paths.isEmpty()) {
+        problem = QStringLiteral("No files added.");
+        return std::nullopt;
+    }
+    return request;
+}
 
 } // namespace
 

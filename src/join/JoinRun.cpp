@@ -14,17 +14,17 @@
 namespace join {
 namespace {
 
-    const QString LineBreak = QStringLiteral("\r\n");
+const QString LineBreak = QStringLiteral("\r\n");
 
-    // Trimming of blanks only: the entries begin with line breaks, which stay.
-    bool hasTextBesideBlanks(const QString& text)
-    {
-        for (const QChar character : text) {
-            if (character != QLatin1Char(' '))
-                return true;
-        }
-        return false;
+// Trimming of blanks only: the entries begin with line breaks, which stay.
+bool hasTextBesideBlanks(const QString& text)
+{
+    for (const QChar character : text) {
+        if (character != QLatin1Char(' '))
+            return true;
     }
+    return false;
+}
 
 } // namespace
 
@@ -42,7 +42,8 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
     return {};
 }
 
-JoinResult runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap)
+JoinResult
+runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap)
 {
     shell::PointerHost& pointer = visio1.services().pointer;
     const auto hourglass = [&] { pointer.setMousePointer(shell::MousePointer::Hourglass); };

@@ -49,13 +49,14 @@ struct JoinResult
 {
     bool joinedEverything = false; // every listed file was joined: the report began with "Done."
     bool outputWriteFailed = false; // the run ended early because the output could not be written
-    QString report;                 // the final message, "" when none was shown
+    QString report; // the final message, "" when none was shown
 };
 
 // The run itself, after the checks: joins the list from the first item to the last into one
 // drawing, shows progress, and shows the final report through the prompts. The first file that
 // can be read becomes the output drawing; the run stops when the output cannot be written. Failed
 // statements are reported through trap.
-JoinResult runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap);
+JoinResult
+runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap);
 
 } // namespace join

@@ -10,8 +10,8 @@
 namespace join {
 namespace {
 
-    const QString CreateTargetLocation = QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget ");
-    const std::string VisioName = "Microsoft Visio";
+const QString CreateTargetLocation = QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget ");
+const std::string VisioName = "Microsoft Visio";
 
 } // namespace
 

@@ -1,6 +1,6 @@
+#include "cli/JoinCommand.h"
 #include "JoinedDrawing.h"
 #include "cli/FolderWalk.h"
-#include "cli/JoinCommand.h"
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
 #include "vsdx/Engine.h"
@@ -77,7 +77,8 @@ TEST_F(JoinCommandTest, JoinsSamplesAndRealDrawingsInOrder)
     QStringList sources = samples();
     sources << corpus("pyvsdx__test1.vsdx") << corpus("aspose-net__Working-with-Pages_Drawing1.vsdx")
             << corpus("pyvsdx__test2.vsdx") << corpus("pyvsdx__media.vsdx") << corpus("pyvsdx__test4_connectors.vsdx");
-    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), folder.path()} + sources), cli::JoinedEverything) << err.toStdString();
+    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), folder.path()} + sources), cli::JoinedEverything)
+        << err.toStdString();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Processing: Flowchart.vsdx\n")));
     EXPECT_TRUE(out.endsWith(QStringLiteral("Done.\n"))) << out.toStdString();
@@ -96,7 +97,8 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     auto parts = ossiline::testreader::minimalDrawing("Broken");
     parts["visio/pages/pages.xml"] = "<?xml version='1.0'?><Pages><Page ID='0'";
-    ASSERT_TRUE(ossiline::testreader::writeZip(QDir(bad).filePath(QStringLiteral("malformed.vsdx")).toStdString(), parts));
+    ASSERT_TRUE(
+        ossiline::testreader::writeZip(QDir(bad).filePath(QStringLiteral("malformed.vsdx")).toStdString(), parts));
 
     struct BadInput
     {
@@ -106,7 +108,8 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
     std::vector<BadInput> inputs = {
         {QDir(bad).filePath(QStringLiteral("missing.vsdx")), QStringLiteral("does not exist")},
         {badFile(QStringLiteral("empty.vsdx"), {}), QStringLiteral("empty")},
-        {badFile(QStringLiteral("notes.vsdx"), "these are notes, not a drawing\n"), QStringLiteral("not a Visio drawing")},
+        {badFile(QStringLiteral("notes.vsdx"), "these are notes, not a drawing\n"),
+         QStringLiteral("not a Visio drawing")},
         {badFile(QStringLiteral("damaged.vsdx"), whole.read(3000)), QStringLiteral("damaged")},
         {QDir(bad).filePath(QStringLiteral("malformed.vsdx")), QStringLiteral("not well-formed XML")},
         {corpus("libvisio__dwg.vsd"), QStringLiteral("only Visio can read it")},
@@ -138,16 +141,19 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
         EXPECT_TRUE(out.contains(input.reason)) << out.toStdString();
     }
     // The output goes beside the first listed file even though that one could not be read.
-    EXPECT_TRUE(joincheck::isJoinOf(QDir(bad).filePath(QStringLiteral("joined.vsdx")).toStdString(), standard(readable)));
+    EXPECT_TRUE(
+        joincheck::isJoinOf(QDir(bad).filePath(QStringLiteral("joined.vsdx")).toStdString(), standard(readable)));
 }
 
 TEST_F(JoinCommandTest, AnOutputThatCannotBeWrittenGivesOneErrorAndLeavesNothing)
 {
     // A folder where the drawing should go cannot be replaced by it, even for root.
     QDir().mkpath(file(QStringLiteral("out/joined.vsdx")));
-    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), file(QStringLiteral("out"))} + samples()), cli::NotEverythingJoined);
+    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), file(QStringLiteral("out"))} + samples()),
+              cli::NotEverythingJoined);
     EXPECT_EQ(err.count(QStringLiteral("Application Error")), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6")))
+        << err.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("Processing:")), 1);
     EXPECT_EQ(QDir(file(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("joined.vsdx")});
@@ -192,8 +198,13 @@ TEST_F(JoinCommandTest, HelpDescribesTheCommand)
 
 TEST_F(JoinCommandTest, FoldersExpandBreadthFirstLeavingOutHiddenAndLockFiles)
 {
-    for (const char* name : {"top/b.vsdx", "top/a.vsdx", "top/~$a.vsdx", "top/.hidden.vsdx", "top/sub/c.vsdx",
-                             "top/sub/deeper/d.vsdx", "top/other/e.vsdx"}) {
+    for (const char* name : {"top/b.vsdx",
+                             "top/a.vsdx",
+                             "top/~$a.vsdx",
+                             "top/.hidden.vsdx",
+                             "top/sub/c.vsdx",
+                             "top/sub/deeper/d.vsdx",
+                             "top/other/e.vsdx"}) {
         QDir().mkpath(QFileInfo(file(QString::fromLatin1(name))).path());
         write(QString::fromLatin1(name), "x");
     }

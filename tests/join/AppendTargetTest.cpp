@@ -146,8 +146,10 @@ TEST_F(AppendTargetTest, UngroupsWhenTheSelectionReportsAGroup)
 
 TEST_F(AppendTargetTest, PastesKeepingCoordinatesFromVersion12On)
 {
-    for (const auto& [version, paste] : std::vector<std::pair<std::string, std::string>>{
-             {"16.0", "Page.paste(1) @joined.vsdx"}, {"12", "Page.paste(1) @joined.vsdx"}, {"11.0", "Page.paste(0) @joined.vsdx"}}) {
+    for (const auto& [version, paste] :
+         std::vector<std::pair<std::string, std::string>>{{"16.0", "Page.paste(1) @joined.vsdx"},
+                                                          {"12", "Page.paste(1) @joined.vsdx"},
+                                                          {"11.0", "Page.paste(0) @joined.vsdx"}}) {
         SCOPED_TRACE(version);
         engine.log.clear();
         engine.version = version;
@@ -239,23 +241,22 @@ TEST_P(AppendTargetFailureTest, ReportsTheStepAndGoesOn)
     EXPECT_EQ(engine.instancesAlive, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members,
-    AppendTargetFailureTest,
-    testing::Values(MemberFailure{"Application.setAlertResponse", Source, 1, {4}},
-                    MemberFailure{"Window.setPage", Source, 1, {6}},
-                    MemberFailure{"Page.setName", Target, 1, {6}},
-                    // Nothing copied leaves nothing to paste.
-                    MemberFailure{"Selection.copy", Source, 1, {6, 6}},
-                    // The version test failing takes the keep-coordinates branch.
-                    MemberFailure{"Application.version", Target, 1, {6}},
-                    MemberFailure{"Document.save", Target, 1, {7}},
-                    MemberFailure{"Cell.setFormulaU", Source, 1, {8}},
-                    MemberFailure{"Page.setBackPage", Target, 1, {8}},
-                    MemberFailure{"Engine.emptyClipboard", "", 1, {9}},
-                    MemberFailure{"Application.quit", Target, 1, {9}},
-                    MemberFailure{"Document.close", Source, 1, {10}},
-                    MemberFailure{"Application.quit", Source, 1, {10}}));
+INSTANTIATE_TEST_SUITE_P(Members,
+                         AppendTargetFailureTest,
+                         testing::Values(MemberFailure{"Application.setAlertResponse", Source, 1, {4}},
+                                         MemberFailure{"Window.setPage", Source, 1, {6}},
+                                         MemberFailure{"Page.setName", Target, 1, {6}},
+                                         // Nothing copied leaves nothing to paste.
+                                         MemberFailure{"Selection.copy", Source, 1, {6, 6}},
+                                         // The version test failing takes the keep-coordinates branch.
+                                         MemberFailure{"Application.version", Target, 1, {6}},
+                                         MemberFailure{"Document.save", Target, 1, {7}},
+                                         MemberFailure{"Cell.setFormulaU", Source, 1, {8}},
+                                         MemberFailure{"Page.setBackPage", Target, 1, {8}},
+                                         MemberFailure{"Engine.emptyClipboard", "", 1, {9}},
+                                         MemberFailure{"Application.quit", Target, 1, {9}},
+                                         MemberFailure{"Document.close", Source, 1, {10}},
+                                         MemberFailure{"Application.quit", Source, 1, {10}}));
 
 TEST_F(JoinFixture, AppendTargetMarksAFailedFinalSaveOfTheOutput)
 {

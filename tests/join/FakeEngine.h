@@ -40,7 +40,10 @@ struct Drawing
 };
 
 // A page with shapeCount shapes labelled "<tag>/<name>/<k>".
-PageData page(const std::string& tag, const std::string& name, int shapeCount = 1, int background = 0,
+PageData page(const std::string& tag,
+              const std::string& name,
+              int shapeCount = 1,
+              int background = 0,
               const std::string& backPage = {});
 
 class Engine : public visio::ApplicationFactory

@@ -1,6 +1,6 @@
+#include "join/JoinRun.h"
 #include "JoinFixture.h"
 #include "join/JoinPaths.h"
-#include "join/JoinRun.h"
 #include "shell/Trap.h"
 
 #include <QStringList>
@@ -46,7 +46,8 @@ protected:
             engine.files[std::string("in/") + name + ".vsdx"].pages = {fake::page(name, "Page-1")};
     }
 
-    join::JoinResult run(const QStringList& paths, join::OutputChoice output = {join::OutputChoice::Place::Folder, "out"})
+    join::JoinResult run(const QStringList& paths,
+                         join::OutputChoice output = {join::OutputChoice::Place::Folder, "out"})
     {
         list.paths = paths;
         shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
@@ -108,10 +109,12 @@ TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
     EXPECT_FALSE(result.joinedEverything);
     // The output still goes where the first listed file says.
     EXPECT_EQ(joinedShapes("first/joined.vsdx"), (std::vector<std::string>{"b/Page-1/1", "c/Page-1/1"}));
-    EXPECT_EQ(engine.calls("Document.saveAs"), std::vector<std::string>{"Document.saveAs(first/joined.vsdx) @in/b.vsdx"});
+    EXPECT_EQ(engine.calls("Document.saveAs"),
+              std::vector<std::string>{"Document.saveAs(first/joined.vsdx) @in/b.vsdx"});
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_FALSE(prompts.messages()[0].startsWith(QStringLiteral("Done.")));
-    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nfirst/missing.vsdx\r\nthe file does not exist")));
+    EXPECT_TRUE(
+        prompts.messages()[0].contains(QStringLiteral("\r\n\r\nfirst/missing.vsdx\r\nthe file does not exist")));
     EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nin/bad.vsdx\r\nthe file does not exist")));
 }
 
@@ -170,7 +173,8 @@ TEST(OutputPathTest, FollowsTheSaveOptions)
     EXPECT_EQ(join::outputPathFor({Place::Folder, "/out"}, "/in/a.vsdx"), QStringLiteral("/out/joined.vsdx"));
     EXPECT_EQ(join::NormalizePath(join::outputPathFor({Place::Folder, "/out/"}, "/in/a.vsdx")),
               QStringLiteral("/out/joined.vsdx"));
-    EXPECT_EQ(join::outputPathFor({Place::BesideFirstFile, "/out"}, "/plans/a.vsdx"), QStringLiteral("/plans/joined.vsdx"));
+    EXPECT_EQ(join::outputPathFor({Place::BesideFirstFile, "/out"}, "/plans/a.vsdx"),
+              QStringLiteral("/plans/joined.vsdx"));
     EXPECT_EQ(join::outputPathFor({Place::BesideFirstFile, {}}, "a.vsdx"), QStringLiteral("joined.vsdx"));
     EXPECT_EQ(join::outputPathFor({Place::Unset, "/out"}, "/in/a.vsdx"), QString());
 }
@@ -181,11 +185,8 @@ TEST(JoinPathsTest, SplitAndNormalise)
     EXPECT_EQ(join::FileNameOfPath(QStringLiteral("c.vsdx")), QStringLiteral("c.vsdx"));
     EXPECT_EQ(join::FolderOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("/a/b/"));
     EXPECT_EQ(join::FolderOfPath(QStringLiteral("c.vsdx")), QString());
-    for (const auto& [path, normal] : std::vector<std::pair<QString, QString>>{{"/a//b", "/a/b"},
-                                                                               {"/a///b", "/a//b"},
-                                                                               {"///a//b", "/a/b"},
-                                                                               {"a/b", "a/b"},
-                                                                               {"", ""}}) {
+    for (const auto& [path, normal] : std::vector<std::pair<QString, QString>>{
+             {"/a//b", "/a/b"}, {"/a///b", "/a//b"}, {"///a//b", "/a/b"}, {"a/b", "a/b"}, {"", ""}}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(join::NormalizePath(path), normal);
     }

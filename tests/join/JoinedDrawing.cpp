@@ -16,100 +16,102 @@
 namespace joincheck {
 namespace {
 
-    pugi::xml_document parsePart(const std::string& package, const std::string& part)
-    {
-        const std::string bytes = ossiline::testreader::readZipEntry(package, part);
-        pugi::xml_document document;
-        if (bytes.empty() || !document.load_buffer(bytes.data(), bytes.size()))
-            throw std::runtime_error(package + ": cannot read " + part);
-        return document;
-    }
+pugi::xml_document parsePart(const std::string& package, const std::string& part)
+{
+    const std::string bytes = ossiline::testreader::readZipEntry(package, part);
+    pugi::xml_document document;
+    if (bytes.empty() || !document.load_buffer(bytes.data(), bytes.size()))
+        throw std::runtime_error(package + ": cannot read " + part);
+    return document;
+}
 
-    std::string relsOf(const std::string& part)
-    {
-        const std::filesystem::path path(part);
-        return (path.parent_path() / "_rels" / (path.filename().string() + ".rels")).string();
-    }
+std::string relsOf(const std::string& part)
+{
+    const std::filesystem::path path(part);
+    return (path.parent_path() / "_rels" / (path.filename().string() + ".rels")).string();
+}
 
-    // The target of the first relationship of `part` whose type ends with typeSuffix, as a part name.
-    std::string target(const std::string& package, const std::string& part, const std::string& typeSuffix)
-    {
-        const auto rels = parsePart(package, relsOf(part));
-        for (const auto relationship : rels.document_element().children("Relationship")) {
-            const std::string type = relationship.attribute("Type").value();
-            if (type.size() >= typeSuffix.size() && type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0) {
-                const std::filesystem::path folder = std::filesystem::path(part).parent_path();
-                return (folder / relationship.attribute("Target").value()).lexically_normal().string();
-            }
+// The target of the first relationship of `part` whose type ends with typeSuffix, as a part name.
+std::string target(const std::string& package, const std::string& part, const std::string& typeSuffix)
+{
+    const auto rels = parsePart(package, relsOf(part));
+    for (const auto relationship : rels.document_element().children("Relationship")) {
+        const std::string type = relationship.attribute("Type").value();
+        if (type.size() >= typeSuffix.size()
+            && type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0) {
+            const std::filesystem::path folder = std::filesystem::path(part).parent_path();
+            return (folder / relationship.attribute("Target").value()).lexically_normal().string();
         }
-        throw std::runtime_error(package + ": " + part + " has no " + typeSuffix + " relationship");
     }
+    throw std::runtime_error(package + ": " + part + " has no " + typeSuffix + " relationship");
+}
 
-    // Page names in libvisio's order, from vsd2raw.
-    std::vector<std::string> renderedNames(const std::string& path)
-    {
-        std::vector<std::string> names;
-        FILE* pipe = popen(("vsd2raw '" + path + "' 2>/dev/null").c_str(), "r");
-        if (!pipe)
-            return names;
-        std::array<char, 4096> line{};
-        const std::string marker = "startPage(draw:name: ";
-        while (fgets(line.data(), line.size(), pipe)) {
-            const std::string text(line.data());
-            const auto at = text.find(marker);
-            if (at == std::string::npos)
-                continue;
-            const auto start = at + marker.size();
-            names.push_back(text.substr(start, text.find(", svg:", start) - start));
-        }
-        pclose(pipe);
+// Page names in libvisio's order, from vsd2raw.
+std::vector<std::string> renderedNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    FILE* pipe = popen(("vsd2raw '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
         return names;
+    std::array<char, 4096> line{};
+    const std::string marker = "startPage(draw:name: ";
+    while (fgets(line.data(), line.size(), pipe)) {
+        const std::string text(line.data());
+        const auto at = text.find(marker);
+        if (at == std::string::npos)
+            continue;
+        const auto start = at + marker.size();
+        names.push_back(text.substr(start, text.find(", svg:", start) - start));
     }
+    pclose(pipe);
+    return names;
+}
 
-    // Each page's SVG under its name.
-    std::map<std::string, std::string> renderedPages(const std::string& path)
-    {
-        const auto rendering = ossiline::testreader::render(path);
-        const auto names = renderedNames(path);
-        std::map<std::string, std::string> pages;
-        if (!rendering.isRead || names.size() != rendering.pages.size())
-            return pages;
-        for (size_t index = 0; index < names.size(); ++index)
-            pages[names[index]] = rendering.pages[index];
+// Each page's SVG under its name.
+std::map<std::string, std::string> renderedPages(const std::string& path)
+{
+    const auto rendering = ossiline::testreader::render(path);
+    const auto names = renderedNames(path);
+    std::map<std::string, std::string> pages;
+    if (!rendering.isRead || names.size() != rendering.pages.size())
         return pages;
-    }
+    for (size_t index = 0; index < names.size(); ++index)
+        pages[names[index]] = rendering.pages[index];
+    return pages;
+}
 
-    // vsd2xhtml numbers arrow markers through the whole document, so the same page gets other
-    // numbers in another file.
-    std::string withoutMarkerNumbers(const std::string& svg)
-    {
-        static const std::regex markers(R"((start|end)Marker\d+)");
-        return std::regex_replace(svg, markers, "$1Marker");
-    }
+// vsd2xhtml numbers arrow markers through the whole document, so the same page gets other
+// numbers in another file.
+std::string withoutMarkerNumbers(const std::string& svg)
+{
+    static const std::regex markers(R"((start|end)Marker\d+)");
+    return std::regex_replace(svg, markers, "$1Marker");
+}
 
-    std::string uniqueName(std::string candidate, const std::vector<std::string>& existing)
-    {
-        int counter = 1;
-        bool rescan = true;
-        while (rescan) {
-            rescan = false;
-            for (const auto& name : existing) {
-                if (name == candidate) {
-                    candidate += std::to_string(counter++);
-                    rescan = true;
-                }
+std::string uniqueName(std::string candidate, const std::vector<std::string>& existing)
+{
+    int counter = 1;
+    bool rescan = true;
+    while (rescan) {
+        rescan = false;
+        for (const auto& name : existing) {
+            if (name == candidate) {
+                candidate += std::to_string(counter++);
+                rescan = true;
             }
         }
-        return candidate;
     }
+    return candidate;
+}
 
-    std::string describe(const std::vector<PackagePage>& pages)
-    {
-        std::string text;
-        for (const auto& page : pages)
-            text += "\n  " + page.name + (page.background ? " (background)" : "") + (page.backPage.empty() ? "" : " on " + page.backPage);
-        return text;
-    }
+std::string describe(const std::vector<PackagePage>& pages)
+{
+    std::string text;
+    for (const auto& page : pages)
+        text += "\n  " + page.name + (page.background ? " (background)" : "")
+                + (page.backPage.empty() ? "" : " on " + page.backPage);
+    return text;
+}
 
 } // namespace
 
@@ -177,8 +179,8 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
     for (const auto& source : sources)
         sourcePageCount += ossiline::testreader::render(source).pages.size();
     if (rendering.pages.size() != sourcePageCount)
-        return testing::AssertionFailure() << "vsd2xhtml shows " << rendering.pages.size() << " pages, the sources "
-                                           << sourcePageCount;
+        return testing::AssertionFailure()
+               << "vsd2xhtml shows " << rendering.pages.size() << " pages, the sources " << sourcePageCount;
 
     // Foreground and background pages each in the order the join made them, with their links.
     const auto actualPages = packagePages(joined);
@@ -197,8 +199,9 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
             return a.name == b.name && a.backPage == b.backPage;
         };
         if (want.size() != have.size() || !std::equal(want.begin(), want.end(), have.begin(), same))
-            return testing::AssertionFailure() << (background ? "background" : "foreground") << " pages differ; expected:"
-                                               << describe(want) << "\nactual:" << describe(have);
+            return testing::AssertionFailure()
+                   << (background ? "background" : "foreground") << " pages differ; expected:" << describe(want)
+                   << "\nactual:" << describe(have);
     }
 
     const auto joinedPages = renderedPages(joined);
@@ -212,7 +215,7 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
             return testing::AssertionFailure() << "page " << page.page.name << " or its source page " << page.sourceName
                                                << " of " << page.sourceFile << " is not rendered";
         const std::string difference = ossiline::testreader::pageDifference(withoutMarkerNumbers(want->second),
-                                                                                  withoutMarkerNumbers(have->second));
+                                                                            withoutMarkerNumbers(have->second));
         if (!difference.empty())
             return testing::AssertionFailure() << "page " << page.page.name << " renders unlike " << page.sourceName
                                                << " of " << page.sourceFile << ": " << difference;

@@ -1,5 +1,5 @@
-#include "FakeEngine.h"
 #include "join/UniquePageName.h"
+#include "FakeEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -67,7 +67,8 @@ TEST_F(Visio1Test, CreateTargetReportsAFailedSaveAndStillQuits)
     engine.unwritable = {"ro/joined.vsdx"};
     EXPECT_TRUE(visio1().CreateTarget(QStringLiteral("a.vsdx"), QStringLiteral("ro/joined.vsdx")));
     EXPECT_EQ(errorLocations(), std::vector<std::string>{"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"});
-    EXPECT_TRUE(prompts.errorBoxes()[0].text.startsWith(QStringLiteral("cannot write ro/joined.vsdx: permission denied\r\n")));
+    EXPECT_TRUE(
+        prompts.errorBoxes()[0].text.startsWith(QStringLiteral("cannot write ro/joined.vsdx: permission denied\r\n")));
     EXPECT_TRUE(visio1().outputWriteFailed());
     EXPECT_EQ(engine.instancesAlive, 0);
 }
@@ -90,10 +91,11 @@ TEST_P(CreateTargetStepTest, AFailingMemberIsReportedAtItsStep)
     EXPECT_EQ(engine.instancesAlive, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members,
-                         CreateTargetStepTest,
-                         testing::Values(StepFailure{"Document.saveAs", {"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"}},
-                                         StepFailure{"Application.quit", {"in Varnetta2021/08/31.Visio1.CreateTarget at line 8"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Members,
+    CreateTargetStepTest,
+    testing::Values(StepFailure{"Document.saveAs", {"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"}},
+                    StepFailure{"Application.quit", {"in Varnetta2021/08/31.Visio1.CreateTarget at line 8"}}));
 
 TEST_F(Visio1Test, IsVisioRunningSeesAnotherJoinOrARunningVisio)
 {

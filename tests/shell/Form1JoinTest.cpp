@@ -74,9 +74,14 @@ protected:
 
 TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
 {
-    const QStringList files{sample("Floor Plan.vsdx"), corpus("pyvsdx__test1.vsdx"), sample("Network.vsdx"),
-                            corpus("aspose-net__Working-with-Pages_Drawing1.vsdx"), corpus("pyvsdx__test2.vsdx"),
-                            sample("Flowchart.vsdx"), sample("Organisation Chart.vsdx"), corpus("pyvsdx__media.vsdx")};
+    const QStringList files{sample("Floor Plan.vsdx"),
+                            corpus("pyvsdx__test1.vsdx"),
+                            sample("Network.vsdx"),
+                            corpus("aspose-net__Working-with-Pages_Drawing1.vsdx"),
+                            corpus("pyvsdx__test2.vsdx"),
+                            sample("Flowchart.vsdx"),
+                            sample("Organisation Chart.vsdx"),
+                            corpus("pyvsdx__media.vsdx")};
     shell::Form1& window = windowJoining(files);
     window.PushButton2_Click();
 
@@ -123,7 +128,8 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
     EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + binary + QStringLiteral("\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("only Visio can read it")));
     EXPECT_TRUE(prompts.errorBoxes().empty());
-    EXPECT_TRUE(joincheck::isJoinOf(joined().toStdString(), standard({sample("Flowchart.vsdx"), sample("Network.vsdx")})));
+    EXPECT_TRUE(
+        joincheck::isJoinOf(joined().toStdString(), standard({sample("Flowchart.vsdx"), sample("Network.vsdx")})));
 }
 
 TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
