@@ -3,6 +3,7 @@
 #include "cli/FolderWalk.h"
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
+#include "reader/Reader.h"
 #include "vsdx/Engine.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -216,6 +219,38 @@ TEST_F(JoinCommandTest, FoldersExpandBreadthFirstLeavingOutHiddenAndLockFiles)
                            top + QStringLiteral("/other/e.vsdx"),
                            top + QStringLiteral("/sub/c.vsdx"),
                            top + QStringLiteral("/sub/deeper/d.vsdx")}));
+}
+
+TEST(Samples, AreDrawingsOfDifferentKindsThatLibvisioReads)
+{
+    struct Kind
+    {
+        const char* file;
+        int pages;
+        int backgroundPages;
+    };
+    for (const Kind& kind : {Kind{"Flowchart.vsdx", 2, 0},
+                             Kind{"Floor Plan.vsdx", 4, 2},
+                             Kind{"Organisation Chart.vsdx", 1, 0},
+                             Kind{"Network.vsdx", 3, 1}}) {
+        SCOPED_TRACE(kind.file);
+        const std::string path = QDir(sourceDir())
+                                     .filePath(QStringLiteral("assets/Samples/") + QString::fromLatin1(kind.file))
+                                     .toStdString();
+        const auto rendering = ossiline::testreader::render(path);
+        ASSERT_TRUE(rendering.isRead) << rendering.message;
+        EXPECT_EQ(rendering.pages.size(), static_cast<size_t>(kind.pages));
+        const auto pages = joincheck::packagePages(path);
+        EXPECT_EQ(std::count_if(pages.begin(), pages.end(), [](const auto& page) { return page.background; }),
+                  kind.backgroundPages);
+    }
+    const auto floorPlan = ossiline::testreader::render(
+        QDir(sourceDir()).filePath(QStringLiteral("assets/Samples/Floor Plan.vsdx")).toStdString());
+    // A4 landscape, not Letter; a chain of backgrounds under each floor.
+    EXPECT_NE(floorPlan.pages.at(0).find("width=\"11.6929in\" height=\"8.2677in\""), std::string::npos);
+    const auto network = QDir(sourceDir()).filePath(QStringLiteral("assets/Samples/Network.vsdx")).toStdString();
+    EXPECT_FALSE(ossiline::testreader::readZipEntry(network, "visio/media/image1.png").empty());
+    EXPECT_NE(ossiline::testreader::render(network).pages.at(0).find("<svg:image"), std::string::npos);
 }
 
 TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)
