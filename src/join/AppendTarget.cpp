@@ -101,10 +101,8 @@ private:
     void copyBackgroundPage(visio::Page& page)
     {
         const int line = BackgroundPass;
-        QString name;
-        m_trap(line, [&] { name = uniquePageName(QString::fromStdString(page.name()), targetPages()); });
-        visio::Page* copy = nullptr;
-        m_trap(line, [&] { copy = &targetPages().add(); });
+        const QString name = nameForCopy(line, page);
+        visio::Page* copy = addPage(line);
         m_trap(line, [&] { added(copy).setName(name.toStdString()); });
         m_trap(line, [&] { m_backgroundCopies.emplace(page.name(), BackgroundCopy{&page, &added(copy)}); });
         m_trap(line, [&] { added(copy).setBackground(page.background()); });
@@ -116,10 +114,8 @@ private:
     void copyForegroundPage(visio::Page& page)
     {
         const int line = ForegroundPass;
-        QString name;
-        m_trap(line, [&] { name = uniquePageName(QString::fromStdString(page.name()), targetPages()); });
-        visio::Page* copy = nullptr;
-        m_trap(line, [&] { copy = &targetPages().add(); });
+        const QString name = nameForCopy(line, page);
+        visio::Page* copy = addPage(line);
         int shapeCount = 0;
         m_trap(line, [&] { shapeCount = page.shapes().count(); });
 
@@ -156,6 +152,22 @@ private:
         m_trap(line, [&] { added(copy).setName(name.toStdString()); });
         copyPrintCells(line, page, copy);
         m_trap(line, [&] { added(copy).setBackPage(copiedBackgroundName(page.backPage())); });
+    }
+
+    // The name the copy of page gets, by the unique-name rule against the output's pages.
+    QString nameForCopy(int line, visio::Page& page)
+    {
+        QString name;
+        m_trap(line, [&] { name = uniquePageName(QString::fromStdString(page.name()), targetPages()); });
+        return name;
+    }
+
+    // A new page at the end of the output, or nullptr when none could be added.
+    visio::Page* addPage(int line)
+    {
+        visio::Page* page = nullptr;
+        m_trap(line, [&] { page = &targetPages().add(); });
+        return page;
     }
 
     // Background pages can have backgrounds of their own; each copy refers to the copy of its

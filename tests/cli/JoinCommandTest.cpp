@@ -1,5 +1,6 @@
 #include "cli/JoinCommand.h"
 #include "JoinedDrawing.h"
+#include "TestDrawings.h"
 #include "cli/FolderWalk.h"
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
@@ -20,32 +21,17 @@
 
 namespace {
 
+using joincheck::corpus;
+using joincheck::samples;
+
 QString sourceDir()
 {
-    const QString fromEnvironment = qEnvironmentVariable("OSSILINE_SOURCE_DIR");
-    return fromEnvironment.isEmpty() ? QStringLiteral(OSSILINE_SOURCE_ROOT) : fromEnvironment;
-}
-
-QStringList samples()
-{
-    QStringList paths;
-    const QDir folder(QDir(sourceDir()).filePath(QStringLiteral("assets/Samples")));
-    for (const QString& name : folder.entryList({QStringLiteral("*.vsdx")}, QDir::Files, QDir::Name))
-        paths << folder.filePath(name);
-    return paths;
-}
-
-QString corpus(const char* name)
-{
-    return QDir(QString::fromStdString(ossiline::testreader::corpusDir())).filePath(QString::fromLatin1(name));
+    return joincheck::sourceRoot();
 }
 
 std::vector<std::string> standard(const QStringList& paths)
 {
-    std::vector<std::string> result;
-    for (const QString& path : paths)
-        result.push_back(path.toStdString());
-    return result;
+    return joincheck::standardPaths(paths);
 }
 
 class JoinCommandTest : public testing::Test

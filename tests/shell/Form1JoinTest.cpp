@@ -3,6 +3,7 @@
 
 #include "FakeEngine.h"
 #include "JoinedDrawing.h"
+#include "TestDrawings.h"
 #include "filelist/ListView.h"
 #include "reader/Fixture.h"
 
@@ -17,28 +18,12 @@
 
 namespace {
 
-QString sourceRoot()
-{
-    const QString fromEnvironment = qEnvironmentVariable("OSSILINE_SOURCE_DIR");
-    return fromEnvironment.isEmpty() ? QStringLiteral(OSSILINE_SOURCE_ROOT) : fromEnvironment;
-}
-
-QString sample(const char* name)
-{
-    return QDir(sourceRoot()).filePath(QStringLiteral("assets/Samples/") + QString::fromLatin1(name));
-}
-
-QString corpus(const char* name)
-{
-    return QDir(QString::fromStdString(ossiline::testreader::corpusDir())).filePath(QString::fromLatin1(name));
-}
+using joincheck::corpus;
+using joincheck::sample;
 
 std::vector<std::string> standard(const QStringList& paths)
 {
-    std::vector<std::string> result;
-    for (const QString& path : paths)
-        result.push_back(path.toStdString());
-    return result;
+    return joincheck::standardPaths(paths);
 }
 
 // What the bar and the pointer showed at each change of the bar's value.
