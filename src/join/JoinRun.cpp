@@ -8,6 +8,7 @@
 #include "shell/Trap.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -24,6 +25,15 @@ bool hasTextBesideBlanks(const QString& text)
             return true;
     }
     return false;
+}
+
+bool isSameFile(const QString& first, const QString& second)
+{
+    const QFileInfo one(first);
+    const QFileInfo other(second);
+    if (one.exists() && other.exists())
+        return one.canonicalFilePath() == other.canonicalFilePath();
+    return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath());
 }
 
 } // namespace
@@ -88,6 +98,12 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             trap(6, [&] { created = visio1.CreateTarget(file, outputPath); });
             targetCreated = created;
             success = index == 1 ? created : success && created;
+        } else if (isSameFile(file, outputPath)) {
+            // By now the file holds this run's output, not what was listed: appending it would
+            // repeat pages already joined.
+            visio1.recordUnreadable(
+                file, QStringLiteral("this is the joined drawing the run is writing; it is not joined into itself"));
+            success = false;
         } else {
             bool appended = false;
             trap(6, [&] { appended = visio1.AppendTarget(file, outputPath); });

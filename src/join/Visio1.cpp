@@ -50,12 +50,17 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
 
     if (!failed)
         return instance;
-    // The reason goes on a line of its own: the engine's reasons name the file themselves, and run
-    // into the path unreadably when written straight after it.
     if (onFailure == OpenFailure::Record)
-        m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + failure;
+        recordUnreadable(path, failure);
     // Dropping the instance ends it; nothing else would use it.
     return nullptr;
+}
+
+// The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
+// the path unreadably when written straight after it.
+void Visio1::recordUnreadable(const QString& path, const QString& reason)
+{
+    m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + reason;
 }
 
 bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)

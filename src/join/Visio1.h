@@ -61,6 +61,8 @@ public:
 
     // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
+    // Adds path and reason to UnreadableFiles().
+    void recordUnreadable(const QString& path, const QString& reason);
     void clearUnreadableFiles() { m_unreadableFiles.clear(); }
 
     // True when the last save of the output drawing (by CreateTarget or at the end of AppendTarget)

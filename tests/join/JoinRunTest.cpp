@@ -141,6 +141,15 @@ TEST_F(JoinRunTest, AFailedAppendSaveEndsTheRun)
     EXPECT_TRUE(engine.calls("Documents.open(in/c.vsdx)").empty());
 }
 
+TEST_F(JoinRunTest, TheOutputListedAgainIsNotJoinedIntoItself)
+{
+    engine.files["out/joined.vsdx"].pages = {fake::page("old", "Page-1")};
+    const auto result = run({"in/a.vsdx", "out/joined.vsdx", "out/../out/joined.vsdx", "in/b.vsdx"});
+    EXPECT_FALSE(result.joinedEverything);
+    EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "b/Page-1/1"}));
+    EXPECT_EQ(prompts.messages()[0].count(QStringLiteral("it is not joined into itself")), 2);
+}
+
 TEST_F(JoinRunTest, HoldsTheJoinLockWhileItRuns)
 {
     bool heldDuringRun = false;
