@@ -14,19 +14,29 @@ namespace {
 // Page settings a pasted page must show as its source did. Visio keeps many of them only in the
 // document's default style (ID 0), so they are written as local cells of the copied sheet.
 constexpr const char* pageSettingCells[] = {
-    "PageWidth",        "PageHeight",      "PageScale",       "DrawingScale",     "DrawingSizeType",
-    "DrawingScaleType", "DrawingResizeType", "PageLeftMargin", "PageRightMargin", "PageTopMargin",
-    "PageBottomMargin", "ScaleX",          "ScaleY",          "PagesX",           "PagesY",
-    "CenterX",          "CenterY",         "OnPage",          "PrintGrid",        "PrintPageOrientation",
-    "PaperKind",        "PaperSource",
+    "PageWidth",
+    "PageHeight",
+    "PageScale",
+    "DrawingScale",
+    "DrawingSizeType",
+    "DrawingScaleType",
+    "DrawingResizeType",
+    "PageLeftMargin",
+    "PageRightMargin",
+    "PageTopMargin",
+    "PageBottomMargin",
+    "ScaleX",
+    "ScaleY",
+    "PagesX",
+    "PagesY",
+    "CenterX",
+    "CenterY",
+    "OnPage",
+    "PrintGrid",
+    "PrintPageOrientation",
+    "PaperKind",
+    "PaperSource",
 };
-
-std::string extensionOf(const std::string& part)
-{
-    const auto dot = part.rfind('.');
-    const auto slash = part.rfind('/');
-    return dot == std::string::npos || dot < slash ? std::string("bin") : part.substr(dot + 1);
-}
 
 ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
 {
@@ -34,55 +44,12 @@ ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
     media.relationshipId = relationship.id;
     media.relationshipType = relationship.type;
     media.extension = extensionOf(relationship.target);
+    if (media.extension.empty()) {
+        media.extension = "bin";
+    }
     media.contentType = package.contentType(relationship.target);
     media.bytes = package.bytes(relationship.target);
     return media;
-}
-
-// Every element at or under root, without recursion.
-template <typename Visit>
-void forEachElement(pugi::xml_node root, Visit visit)
-{
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
-        }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
-        }
-    }
-}
-
-// The style cell a sheet inherits, following its style chains with cycles cut.
-pugi::xml_node styleCell(Drawing& drawing, pugi::xml_node sheet, const char* name)
-{
-    std::vector<std::string> pending;
-    std::set<std::string> seen;
-    const auto queueParents = [&](pugi::xml_node node) {
-        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
-            if (pugi::xml_attribute id = node.attribute(attribute)) {
-                pending.push_back(id.value());
-            }
-        }
-    };
-    queueParents(sheet);
-    for (size_t index = 0; index < pending.size(); ++index) {
-        if (!seen.insert(pending[index]).second) {
-            continue;
-        }
-        pugi::xml_node style = drawing.style(pending[index]);
-        if (pugi::xml_node found = xml::cell(style, name)) {
-            return found;
-        }
-        if (style) {
-            queueParents(style);
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -115,7 +82,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         drawing.fileName() + ": " + pagePart);
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
     std::set<std::string> namedMasters;
-    forEachElement(copied, [&](pugi::xml_node node) {
+    xml::forEachElement(copied, [&](pugi::xml_node node) {
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
@@ -156,7 +123,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         if (!sheet || xml::cell(sheet, name)) {
             continue;
         }
-        if (pugi::xml_node inherited = styleCell(drawing, page.child("PageSheet"), name)) {
+        if (pugi::xml_node inherited = drawing.styleCell(page.child("PageSheet"), name)) {
             pugi::xml_node local = xml::ensureCell(sheet, name);
             for (const char* attribute : {"V", "U"}) {
                 if (pugi::xml_attribute value = inherited.attribute(attribute)) {
@@ -176,8 +143,8 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     for (const std::string& id : relationshipIds) {
         const Relationship* relationship = package.relationship(pagePart, id);
         if (!relationship) {
-            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart + ": a shape names relationship \""
-                               + id + "\", which does not exist");
+            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart
+                               + ": a shape names relationship \"" + id + "\", which does not exist");
         }
         if (!relationship->isExternal) {
             clip->media.push_back(captureMedia(package, *relationship));

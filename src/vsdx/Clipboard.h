@@ -25,7 +25,7 @@ struct ClipboardMaster
 {
     std::string id;
     pugi::xml_document element; // the Master element of masters.xml
-    pugi::xml_document part;    // the master part
+    pugi::xml_document part; // the master part
     std::vector<ClipboardMedia> media;
 };
 
@@ -34,24 +34,23 @@ struct ClipboardMaster
 struct Clipboard
 {
     std::string sourceFile;
-    std::string sourcePage;          // the universal name of the page the shapes came from
-    std::string sourcePageLocal;     // and its local name
+    std::string sourcePage; // the universal name of the page the shapes came from
+    std::string sourcePageLocal; // and its local name
     unsigned long long sourceDocument = 0; // which open document they came from (set by the caller)
-    pugi::xml_document shapes;    // a Shapes element with the copied top-level shapes
-    pugi::xml_document connects;  // a Connects element with the connections among them
+    pugi::xml_document shapes; // a Shapes element with the copied top-level shapes
+    pugi::xml_document connects; // a Connects element with the connections among them
     pugi::xml_document pageSheet; // the source page's sheet, print and size cells made local
-    pugi::xml_document styles;    // the source's StyleSheets
+    pugi::xml_document styles; // the source's StyleSheets
     pugi::xml_document faceNames; // the source's FaceNames
-    pugi::xml_document colors;    // the source's Colors
-    std::string theme;            // the source's first theme part, "" when it has none
+    pugi::xml_document colors; // the source's Colors
+    std::string theme; // the source's first theme part, "" when it has none
     std::vector<ClipboardMedia> media;
     std::vector<std::unique_ptr<ClipboardMaster>> masters;
 };
 
 // Captures shapes (top-level Shape elements of page) of drawing. Throws visio::Error when a
 // referenced part is missing.
-std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page,
-                                      const std::vector<pugi::xml_node>& shapes);
+std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, const std::vector<pugi::xml_node>& shapes);
 
 // Pastes clip onto page of drawing: masters, styles, fonts, colours, theme and media come along
 // with document-scoped IDs remapped; an empty page takes the source page's sheet and layers.

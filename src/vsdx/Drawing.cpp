@@ -17,9 +17,8 @@ namespace {
 std::string lowerExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-        return std::tolower(c);
-    });
+    std::transform(
+        extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     return extension;
 }
 
@@ -31,9 +30,12 @@ struct SaveType
 };
 
 constexpr SaveType saveTypes[] = {
-    {".vsdx", format::type::Drawing, false},  {".vsdm", format::type::DrawingMacro, true},
-    {".vstx", format::type::Template, false}, {".vstm", format::type::TemplateMacro, true},
-    {".vssx", format::type::Stencil, false},  {".vssm", format::type::StencilMacro, true},
+    {".vsdx", format::type::Drawing, false},
+    {".vsdm", format::type::DrawingMacro, true},
+    {".vstx", format::type::Template, false},
+    {".vstm", format::type::TemplateMacro, true},
+    {".vssx", format::type::Stencil, false},
+    {".vssm", format::type::StencilMacro, true},
 };
 
 } // namespace
@@ -107,7 +109,8 @@ void Drawing::checkStructure()
             }
             // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
             // Visio and libvisio read them; a paste renumbers what collides.
-            xml::forEachShape(pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+            xml::forEachShape(
+                pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
         }
     }
     ids.clear();
@@ -129,6 +132,12 @@ void Drawing::checkStructure()
             }
         }
     }
+    // Parts a save rewrites are read now, so a damaged one is reported on open rather than on save.
+    for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
+        if (const Relationship* properties = m_package->relationshipOfType("", type)) {
+            m_package->xml(properties->target);
+        }
+    }
     ids.clear();
     for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
         const std::string id = style.attribute("ID").value();
@@ -143,16 +152,33 @@ pugi::xml_node Drawing::document()
     return m_package->xml(m_documentPart).document_element();
 }
 
+pugi::xml_node Drawing::createVisioPart(const std::string& part, std::string_view contentType, const char* rootName)
+{
+    pugi::xml_document& doc = m_package->setXml(part, contentType);
+    pugi::xml_node root = doc.append_child(rootName);
+    root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
+    root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
+    root.append_attribute("xml:space") = "preserve";
+    return root;
+}
+
+std::string Drawing::createListPart(const char* folder,
+                                    std::string_view contentType,
+                                    const char* rootName,
+                                    std::string_view relationshipType)
+{
+    const std::string wanted = partFolder(m_documentPart) + "/" + folder + "/" + folder + ".xml";
+    const std::string part =
+        m_package->contains(wanted) ? m_package->uniquePartName(partFolder(wanted), folder, "xml") : wanted;
+    createVisioPart(part, contentType, rootName);
+    m_package->addRelationship(m_documentPart, relationshipType, part);
+    return part;
+}
+
 pugi::xml_node Drawing::pagesList()
 {
     if (m_pagesPart.empty()) {
-        m_pagesPart = m_package->uniquePartName(partFolder(m_documentPart) + "/pages", "pages", "xml");
-        pugi::xml_document& doc = m_package->setXml(m_pagesPart, format::type::Pages);
-        pugi::xml_node root = doc.append_child("Pages");
-        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-        root.append_attribute("xml:space") = "preserve";
-        m_package->addRelationship(m_documentPart, format::rel::Pages, m_pagesPart);
+        m_pagesPart = createListPart("pages", format::type::Pages, "Pages", format::rel::Pages);
     }
     return m_package->xml(m_pagesPart).document_element();
 }
@@ -163,13 +189,7 @@ pugi::xml_node Drawing::mastersList(bool create)
         if (!create) {
             return {};
         }
-        m_mastersPart = m_package->uniquePartName(partFolder(m_documentPart) + "/masters", "masters", "xml");
-        pugi::xml_document& doc = m_package->setXml(m_mastersPart, format::type::Masters);
-        pugi::xml_node root = doc.append_child("Masters");
-        root.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-        root.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-        root.append_attribute("xml:space") = "preserve";
-        m_package->addRelationship(m_documentPart, format::rel::Masters, m_mastersPart);
+        m_mastersPart = createListPart("masters", format::type::Masters, "Masters", format::rel::Masters);
     }
     return m_package->xml(m_mastersPart).document_element();
 }
@@ -213,8 +233,9 @@ std::string Drawing::masterPart(pugi::xml_node master) const
     const std::string id = master.child("Rel").attribute("r:id").value();
     const Relationship* relationship = m_package->relationship(m_mastersPart, id);
     if (!relationship || relationship->type != format::rel::Master) {
-        damaged(m_mastersPart, "master \"" + std::string(master.attribute("NameU").value()) + "\" names relationship \""
-                                   + id + "\", which is not a master");
+        damaged(m_mastersPart,
+                "master \"" + std::string(master.attribute("NameU").value()) + "\" names relationship \"" + id
+                    + "\", which is not a master");
     }
     return relationship->target;
 }
@@ -234,6 +255,33 @@ pugi::xml_node Drawing::style(std::string_view id)
     for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
         if (id == style.attribute("ID").value()) {
             return style;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node Drawing::styleCell(pugi::xml_node sheet, std::string_view name)
+{
+    std::vector<std::string> pending;
+    const auto queueParents = [&](pugi::xml_node node) {
+        for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
+            if (pugi::xml_attribute id = node.attribute(attribute)) {
+                pending.push_back(id.value());
+            }
+        }
+    };
+    queueParents(sheet);
+    std::set<std::string> seen;
+    for (size_t index = 0; index < pending.size(); ++index) {
+        if (!seen.insert(pending[index]).second) {
+            continue;
+        }
+        const pugi::xml_node found = style(pending[index]);
+        if (const pugi::xml_node cell = xml::cell(found, name)) {
+            return cell;
+        }
+        if (found) {
+            queueParents(found);
         }
     }
     return {};
@@ -285,11 +333,7 @@ pugi::xml_node Drawing::addPage()
     const std::string name = "Page-" + std::to_string(number);
 
     const std::string part = m_package->uniquePartName(partFolder(m_pagesPart), "page", "xml");
-    pugi::xml_document& doc = m_package->setXml(part, format::type::Page);
-    pugi::xml_node contents = doc.append_child("PageContents");
-    contents.append_attribute("xmlns") = std::string(format::VisioNamespace).c_str();
-    contents.append_attribute("xmlns:r") = std::string(format::RelationshipsNamespace).c_str();
-    contents.append_attribute("xml:space") = "preserve";
+    createVisioPart(part, format::type::Page, "PageContents");
     const std::string relationshipId = m_package->addRelationship(m_pagesPart, format::rel::Page, part);
 
     // After the last foreground page, where Visio's Pages.Add puts it.
@@ -309,13 +353,32 @@ pugi::xml_node Drawing::addPage()
     for (const char* attribute : {"LineStyle", "FillStyle", "TextStyle"}) {
         sheet.append_attribute(attribute) = "0";
     }
-    // A new page starts with the size and scale of the first page, as a new Visio page does.
-    if (pugi::xml_node first = list.child("Page"); first && first != page) {
-        for (const char* name : {"PageWidth", "PageHeight", "PageScale", "DrawingScale", "DrawingSizeType",
-                                 "DrawingScaleType"}) {
-            if (pugi::xml_node cell = xml::cell(first.child("PageSheet"), name)) {
-                sheet.append_copy(cell);
+    // A new page starts with the size and scale of the first page, as a new Visio page does; without
+    // one, with the document's defaults, else US Letter at 1:1. Readers draw nothing for a page that
+    // has no size.
+    const pugi::xml_node first = list.child("Page") != page ? list.child("Page") : page.next_sibling("Page");
+    static constexpr std::pair<const char*, const char*> sizeCells[] = {{"PageWidth", "8.5"},
+                                                                        {"PageHeight", "11"},
+                                                                        {"PageScale", "1"},
+                                                                        {"DrawingScale", "1"},
+                                                                        {"DrawingSizeType", ""},
+                                                                        {"DrawingScaleType", ""}};
+    for (const auto& [name, fallback] : sizeCells) {
+        pugi::xml_node cell = xml::cell(first.child("PageSheet"), name);
+        if (!cell) {
+            cell = styleCell(sheet, name);
+        }
+        if (cell) {
+            pugi::xml_node copy = sheet.append_child("Cell");
+            for (const char* attribute : {"N", "V", "U"}) {
+                if (cell.attribute(attribute)) {
+                    copy.append_attribute(attribute) = cell.attribute(attribute).value();
+                }
             }
+        } else if (*fallback) {
+            pugi::xml_node copy = sheet.append_child("Cell");
+            copy.append_attribute("N") = name;
+            copy.append_attribute("V") = fallback;
         }
     }
     page.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
@@ -385,16 +448,17 @@ void Drawing::refreshAppProperties()
     std::vector<std::string> masterNames;
     for (pugi::xml_node master : mastersList(false).children("Master")) {
         masterNames.push_back(master.attribute("Name") ? master.attribute("Name").value()
-                                                        : master.attribute("NameU").value());
+                                                       : master.attribute("NameU").value());
     }
     properties.remove_child("HeadingPairs");
     properties.remove_child("TitlesOfParts");
     if (!properties.attribute("xmlns:vt")) {
-        properties.append_attribute("xmlns:vt") = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+        properties.append_attribute("xmlns:vt") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
     }
     pugi::xml_node anchor = properties.child("Company") ? properties.child("Company") : pugi::xml_node();
-    pugi::xml_node heading = anchor ? properties.insert_child_before("HeadingPairs", anchor)
-                                    : properties.append_child("HeadingPairs");
+    pugi::xml_node heading =
+        anchor ? properties.insert_child_before("HeadingPairs", anchor) : properties.append_child("HeadingPairs");
     pugi::xml_node titles = properties.insert_child_after("TitlesOfParts", heading);
     pugi::xml_node pairs = heading.append_child("vt:vector");
     int pairCount = 0;
@@ -420,19 +484,56 @@ void Drawing::refreshAppProperties()
     }
 }
 
+void Drawing::markForRecalculation()
+{
+    static constexpr const char* customNamespace =
+        "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties";
+    static constexpr const char* propertyFormat = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
+    const Relationship* relationship = m_package->relationshipOfType("", format::rel::CustomProperties);
+    std::string part = relationship ? relationship->target : std::string();
+    if (part.empty()) {
+        part = "/docProps/custom.xml";
+        if (m_package->contains(part)) {
+            part = m_package->uniquePartName("/docProps", "custom", "xml");
+        }
+        pugi::xml_document& doc = m_package->setXml(part, format::type::CustomProperties);
+        auto declaration = doc.append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "UTF-8";
+        declaration.append_attribute("standalone") = "yes";
+        pugi::xml_node root = doc.append_child("Properties");
+        root.append_attribute("xmlns") = customNamespace;
+        root.append_attribute("xmlns:vt") = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+        m_package->addRelationship("", format::rel::CustomProperties, part);
+    }
+    pugi::xml_node properties = m_package->xml(part).document_element();
+    long long pid = 1;
+    for (pugi::xml_node property : properties.children("property")) {
+        if (std::string_view(property.attribute("name").value()) == "RecalcDocument") {
+            return;
+        }
+        pid = std::max(pid, property.attribute("pid").as_llong());
+    }
+    pugi::xml_node property = properties.append_child("property");
+    property.append_attribute("fmtid") = propertyFormat;
+    property.append_attribute("pid") = pid + 1;
+    property.append_attribute("name") = "RecalcDocument";
+    property.append_child("vt:bool").text().set("true");
+}
+
 void Drawing::saveAs(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
-    const auto type = std::find_if(std::begin(saveTypes), std::end(saveTypes), [&](const SaveType& t) {
-        return t.extension == extension;
-    });
+    const auto type = std::find_if(
+        std::begin(saveTypes), std::end(saveTypes), [&](const SaveType& t) { return t.extension == extension; });
     if (type == std::end(saveTypes)) {
         if (extension == ".vsd" || extension == ".vss" || extension == ".vst") {
             throw visio::Error("Cannot save " + path + ": " + extension
                                + " is Visio's binary format, which only Visio writes; save it as .vsdx");
         }
-        throw visio::Error("Cannot save " + path + ": the engine writes .vsdx, .vsdm, .vstx, .vstm, .vssx and .vssm "
-                           "files; give the file one of those extensions");
+        throw visio::Error("Cannot save " + path
+                           + ": the engine writes .vsdx, .vsdm, .vstx, .vstm, .vssx and .vssm "
+                             "files; give the file one of those extensions");
     }
     if (!type->keepsMacros) {
         // A drawing without macros must not carry a macro project: the project, what it relates to
@@ -466,6 +567,9 @@ void Drawing::saveAs(const std::string& path)
         }
     }
     refreshAppProperties();
+    if (m_needsRecalculation) {
+        markForRecalculation();
+    }
     m_package->write(path);
 }
 

@@ -49,6 +49,10 @@ public:
     // The StyleSheet element with that ID, or an empty node.
     pugi::xml_node style(std::string_view id);
 
+    // The cell named name that a sheet or shape inherits from its line, fill and text styles and
+    // their parents (nearest first, loops cut), or an empty node.
+    pugi::xml_node styleCell(pugi::xml_node sheet, std::string_view name);
+
     // Appends a new empty foreground page named uniquely and returns its Page element.
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
@@ -56,10 +60,15 @@ public:
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
     // that named its old name, in the document and in every page for which keepsReferences (when
     // given) is false. Throws visio::Error when another page has name.
-    void renamePage(pugi::xml_node page, std::string_view name,
+    void renamePage(pugi::xml_node page,
+                    std::string_view name,
                     const std::function<bool(pugi::xml_node)>& keepsReferences = {});
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
+
+    // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
+    // cached values are repaired): the saved drawing carries the RecalcDocument property.
+    void requestRecalculation() { m_needsRecalculation = true; }
 
     // Content keys of this drawing's masters by ID, kept by the paste that compares incoming masters
     // with them (master parts do not change once in the drawing).
@@ -75,6 +84,14 @@ private:
     void locateParts();
     void checkStructure();
     void refreshAppProperties();
+    void markForRecalculation();
+    // Adds part with an empty root element written as Visio writes its parts; returns the root.
+    pugi::xml_node createVisioPart(const std::string& part, std::string_view contentType, const char* rootName);
+    // Adds the document's pages or masters part ("<folder>/<folder>.xml") with its relationship.
+    std::string createListPart(const char* folder,
+                               std::string_view contentType,
+                               const char* rootName,
+                               std::string_view relationshipType);
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
 
     std::unique_ptr<Package> m_package;
@@ -82,6 +99,7 @@ private:
     std::string m_pagesPart;
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
+    bool m_needsRecalculation = false;
 };
 
 // The text of a Page's name: Name, or NameU when Name is missing.

@@ -53,9 +53,9 @@ void checkOpenXmlPackage(const std::string& path)
     static constexpr std::array<unsigned char, 8> oleMagic{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     const auto startsWith = [&](const auto& magic) {
         return head.size() >= magic.size()
-            && std::equal(magic.begin(), magic.end(), head.begin(), [](unsigned char a, char b) {
-                   return a == static_cast<unsigned char>(b);
-               });
+               && std::equal(magic.begin(), magic.end(), head.begin(), [](unsigned char a, char b) {
+                      return a == static_cast<unsigned char>(b);
+                  });
     };
     if (startsWith(zipMagic)) {
         return;

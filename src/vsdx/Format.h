@@ -23,10 +23,8 @@ inline constexpr std::string_view Pages = "http://schemas.microsoft.com/visio/20
 inline constexpr std::string_view Page = "http://schemas.microsoft.com/visio/2010/relationships/page";
 inline constexpr std::string_view Masters = "http://schemas.microsoft.com/visio/2010/relationships/masters";
 inline constexpr std::string_view Master = "http://schemas.microsoft.com/visio/2010/relationships/master";
-inline constexpr std::string_view Theme =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
-inline constexpr std::string_view Image =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr std::string_view Theme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+inline constexpr std::string_view Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr std::string_view OleObject =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject";
 inline constexpr std::string_view Package =
@@ -34,6 +32,8 @@ inline constexpr std::string_view Package =
 inline constexpr std::string_view VbaProject = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 inline constexpr std::string_view ExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr std::string_view CustomProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
 } // namespace rel
 
 namespace type {
@@ -54,6 +54,8 @@ inline constexpr std::string_view OleObject = "application/vnd.openxmlformats-of
 inline constexpr std::string_view VbaProject = "application/vnd.ms-office.vbaProject";
 inline constexpr std::string_view ExtendedProperties =
     "application/vnd.openxmlformats-officedocument.extended-properties+xml";
+inline constexpr std::string_view CustomProperties =
+    "application/vnd.openxmlformats-officedocument.custom-properties+xml";
 } // namespace type
 
 // Limits on what an untrusted package may make the reader hold in memory. A join of a thousand

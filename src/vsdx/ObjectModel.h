@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +75,10 @@ private:
 class ShapesImpl final : public visio::Shapes
 {
 public:
-    explicit ShapesImpl(PageImpl& page) : m_page(page) {}
+    explicit ShapesImpl(PageImpl& page)
+        : m_page(page)
+    {
+    }
     int count() const override;
     visio::Shape& item(int index) override;
 
@@ -86,7 +89,10 @@ private:
 class LayersImpl final : public visio::Layers
 {
 public:
-    explicit LayersImpl(PageImpl& page) : m_page(page) {}
+    explicit LayersImpl(PageImpl& page)
+        : m_page(page)
+    {
+    }
     int count() const override;
     visio::Layer& item(int index) override;
 
@@ -133,7 +139,10 @@ private:
 class WindowImpl final : public visio::Window, public visio::Selection
 {
 public:
-    explicit WindowImpl(DocumentImpl& document) : m_document(document) {}
+    explicit WindowImpl(DocumentImpl& document)
+        : m_document(document)
+    {
+    }
     visio::Page& page() override;
     void setPage(visio::Page& page) override;
     void select(visio::Shape& shape, int flags) override;
@@ -142,7 +151,7 @@ public:
 
     int count() const override { return static_cast<int>(m_selected.size()); }
     void copy(int flags) override;
-    void ungroup() override {}
+    void ungroup() override { }
     int itemStatus(int index) const override;
 
 private:
@@ -199,7 +208,7 @@ private:
     bool m_modified = false;
     unsigned long long m_serial;
     std::map<const void*, Origin> m_origins; // every page pasted onto while open
-    std::set<const void*> m_unresolved;      // those pasted onto since the last save
+    std::set<const void*> m_unresolved; // those pasted onto since the last save
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
 };

@@ -5,14 +5,8 @@
 #include "vsdx/Xml.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <deque>
 #include <set>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 namespace vsdx {
@@ -30,47 +24,47 @@ struct ZipFileCloser
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-std::string lower(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
-    return result;
-}
-
-std::string extensionOf(std::string_view part)
-{
-    const auto slash = part.rfind('/');
-    const auto dot = part.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-        return {};
-    }
-    return lower(part.substr(dot + 1));
-}
-
 // Content types for parts of packages that lack [Content_Types].xml (hand-made files libvisio reads),
 // inferred from the relationship that reaches them.
 std::string_view contentTypeForRelationship(std::string_view type)
 {
     using namespace format;
-    if (type == rel::Document) return format::type::Drawing;
-    if (type == rel::Pages) return format::type::Pages;
-    if (type == rel::Page) return format::type::Page;
-    if (type == rel::Masters) return format::type::Masters;
-    if (type == rel::Master) return format::type::Master;
-    if (type == rel::Theme) return format::type::Theme;
-    if (type == rel::OleObject) return format::type::OleObject;
-    if (type == rel::VbaProject) return format::type::VbaProject;
-    if (type == rel::ExtendedProperties) return format::type::ExtendedProperties;
+    if (type == rel::Document)
+        return format::type::Drawing;
+    if (type == rel::Pages)
+        return format::type::Pages;
+    if (type == rel::Page)
+        return format::type::Page;
+    if (type == rel::Masters)
+        return format::type::Masters;
+    if (type == rel::Master)
+        return format::type::Master;
+    if (type == rel::Theme)
+        return format::type::Theme;
+    if (type == rel::OleObject)
+        return format::type::OleObject;
+    if (type == rel::VbaProject)
+        return format::type::VbaProject;
+    if (type == rel::ExtendedProperties)
+        return format::type::ExtendedProperties;
     return {};
 }
 
 std::string_view contentTypeForExtension(std::string_view extension)
 {
-    static const std::pair<std::string_view, std::string_view> known[] = {
-        {"xml", "application/xml"}, {"rels", format::type::Relationships}, {"png", "image/png"},
-        {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"gif", "image/gif"}, {"bmp", "image/bmp"},
-        {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}, {"tif", "image/tiff"}, {"tiff", "image/tiff"},
-        {"svg", "image/svg+xml"}, {"bin", format::type::OleObject}};
+    static const std::pair<std::string_view, std::string_view> known[] = {{"xml", "application/xml"},
+                                                                          {"rels", format::type::Relationships},
+                                                                          {"png", "image/png"},
+                                                                          {"jpg", "image/jpeg"},
+                                                                          {"jpeg", "image/jpeg"},
+                                                                          {"gif", "image/gif"},
+                                                                          {"bmp", "image/bmp"},
+                                                                          {"emf", "image/x-emf"},
+                                                                          {"wmf", "image/x-wmf"},
+                                                                          {"tif", "image/tiff"},
+                                                                          {"tiff", "image/tiff"},
+                                                                          {"svg", "image/svg+xml"},
+                                                                          {"bin", format::type::OleObject}};
     for (const auto& [ext, type] : known) {
         if (ext == extension) {
             return type;
@@ -97,6 +91,25 @@ bool relationshipsSource(std::string_view name, std::string& source)
     return true;
 }
 
+} // namespace
+
+std::string asciiLower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
+    return result;
+}
+
+std::string extensionOf(std::string_view part)
+{
+    const auto slash = part.rfind('/');
+    const auto dot = part.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return {};
+    }
+    return asciiLower(part.substr(dot + 1));
+}
+
 std::string relationshipsPartName(std::string_view source)
 {
     if (source.empty()) {
@@ -105,8 +118,6 @@ std::string relationshipsPartName(std::string_view source)
     const auto slash = source.rfind('/');
     return std::string(source.substr(0, slash)) + "/_rels/" + std::string(source.substr(slash + 1)) + ".rels";
 }
-
-} // namespace
 
 std::string partFolder(std::string_view part)
 {
@@ -212,7 +223,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             continue;
         }
         const std::string name = "/" + entryName;
-        if (!seen.insert(lower(name)).second) {
+        if (!seen.insert(asciiLower(name)).second) {
             damaged(name, "the part occurs twice");
         }
         if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits.maxPartSize) {
@@ -222,7 +233,8 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (total > limits.maxPackageSize) {
             damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(
+            zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
         if (!file) {
             damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive.get()));
         }
@@ -286,13 +298,13 @@ void Package::readContentTypes(const std::string& bytes)
     for (pugi::xml_node node : doc.document_element().children()) {
         const std::string_view kind = node.name();
         if (kind == "Default") {
-            m_defaultTypes[lower(node.attribute("Extension").value())] = node.attribute("ContentType").value();
+            m_defaultTypes[asciiLower(node.attribute("Extension").value())] = node.attribute("ContentType").value();
         } else if (kind == "Override") {
-            overrides[lower(node.attribute("PartName").value())] = node.attribute("ContentType").value();
+            overrides[asciiLower(node.attribute("PartName").value())] = node.attribute("ContentType").value();
         }
     }
     for (auto& [name, part] : m_parts) {
-        const auto found = overrides.find(lower(name));
+        const auto found = overrides.find(asciiLower(name));
         if (found != overrides.end()) {
             part.contentType = found->second;
         }
@@ -312,7 +324,8 @@ void Package::readRelationships(const std::string& source, const std::string& by
         relationship.isExternal = std::string_view(node.attribute("TargetMode").value()) == "External";
         const std::string target = node.attribute("Target").value();
         if (relationship.id.empty() || !ids.insert(relationship.id).second) {
-            damaged(relationshipsPartName(source), "relationship id \"" + relationship.id + "\" is empty or used twice");
+            damaged(relationshipsPartName(source),
+                    "relationship id \"" + relationship.id + "\" is empty or used twice");
         }
         if (relationship.isExternal) {
             relationship.target = target;
@@ -332,8 +345,8 @@ void Package::checkRelationshipTargets()
     // The drawing's own structure must be complete. Other parts that a relationship names but the
     // package lacks (a missing thumbnail or core properties, seen in files other tools wrote) are
     // forgotten, so a save never writes a relationship to nothing.
-    static constexpr std::string_view structural[] = {format::rel::Document, format::rel::Pages, format::rel::Page,
-                                                      format::rel::Masters, format::rel::Master};
+    static constexpr std::string_view structural[] = {
+        format::rel::Document, format::rel::Pages, format::rel::Page, format::rel::Masters, format::rel::Master};
     for (auto& [source, list] : m_relationships) {
         if (!source.empty() && !contains(source)) {
             continue; // relationships of a part that is not there describe nothing; they are dropped on save
@@ -464,10 +477,8 @@ const Relationship* Package::relationshipOfType(std::string_view source, std::st
     return nullptr;
 }
 
-std::string Package::addRelationship(std::string_view source,
-                                     std::string_view type,
-                                     std::string_view target,
-                                     std::string_view id)
+std::string
+Package::addRelationship(std::string_view source, std::string_view type, std::string_view target, std::string_view id)
 {
     auto& list = m_relationships[std::string(source)];
     const auto used = [&](const std::string& candidate) {
@@ -496,160 +507,15 @@ std::string Package::uniquePartName(std::string_view folder, std::string_view st
 {
     std::set<std::string> taken;
     for (const auto& [name, part] : m_parts) {
-        taken.insert(lower(name));
+        taken.insert(asciiLower(name));
     }
     for (int number = 1;; ++number) {
         const std::string name =
             std::string(folder) + "/" + std::string(stem) + std::to_string(number) + "." + std::string(extension);
-        if (!taken.count(lower(name))) {
+        if (!taken.count(asciiLower(name))) {
             return name;
         }
     }
-}
-
-std::string Package::serialisedContentTypes() const
-{
-    pugi::xml_document doc;
-    auto declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    pugi::xml_node types = doc.append_child("Types");
-    types.append_attribute("xmlns") = std::string(format::ContentTypesNamespace).c_str();
-    // Defaults for the extensions in use, with the type most of their parts have; every other part
-    // gets an Override, so no part is left without a type and none has two.
-    std::map<std::string, std::map<std::string, int>> byExtension;
-    for (const auto& [name, part] : m_parts) {
-        byExtension[extensionOf(name)][part.contentType]++;
-    }
-    std::map<std::string, std::string> defaults{{"rels", std::string(format::type::Relationships)},
-                                                {"xml", std::string(format::type::Xml)}};
-    for (const auto& [extension, counts] : byExtension) {
-        if (extension.empty() || extension == "xml" || extension == "rels") {
-            continue;
-        }
-        const auto original = m_defaultTypes.find(extension);
-        if (original != m_defaultTypes.end() && counts.count(original->second)) {
-            defaults[extension] = original->second;
-        } else {
-            defaults[extension] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                                      return a.second < b.second;
-                                  })->first;
-        }
-    }
-    for (const auto& [extension, type] : defaults) {
-        pugi::xml_node node = types.append_child("Default");
-        node.append_attribute("Extension") = extension.c_str();
-        node.append_attribute("ContentType") = type.c_str();
-    }
-    for (const auto& [name, part] : m_parts) {
-        const auto found = defaults.find(extensionOf(name));
-        if (found != defaults.end() && found->second == part.contentType) {
-            continue;
-        }
-        pugi::xml_node node = types.append_child("Override");
-        node.append_attribute("PartName") = name.c_str();
-        node.append_attribute("ContentType") = part.contentType.c_str();
-    }
-    return xml::serialise(doc);
-}
-
-std::string Package::serialisedRelationships(const std::string& source) const
-{
-    pugi::xml_document doc;
-    auto declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    pugi::xml_node root = doc.append_child("Relationships");
-    root.append_attribute("xmlns") = std::string(format::PackageRelationshipsNamespace).c_str();
-    for (const auto& relationship : relationships(source)) {
-        pugi::xml_node node = root.append_child("Relationship");
-        node.append_attribute("Id") = relationship.id.c_str();
-        node.append_attribute("Type") = relationship.type.c_str();
-        // Relative targets: libvisio does not follow absolute ones.
-        const std::string target =
-            relationship.isExternal ? relationship.target : relativeTarget(source, relationship.target);
-        node.append_attribute("Target") = target.c_str();
-        if (relationship.isExternal) {
-            node.append_attribute("TargetMode") = "External";
-        }
-    }
-    return xml::serialise(doc);
-}
-
-void Package::write(const std::string& path)
-{
-    // The entries' bytes must outlive zip_close, which is when libzip reads them.
-    std::deque<std::string> buffers;
-    std::vector<std::pair<std::string, const std::string*>> entries;
-    buffers.push_back(serialisedContentTypes());
-    entries.emplace_back("[Content_Types].xml", &buffers.back());
-    for (const auto& [source, list] : m_relationships) {
-        if (list.empty() || (!source.empty() && !contains(source))) {
-            continue;
-        }
-        buffers.push_back(serialisedRelationships(source));
-        entries.emplace_back(relationshipsPartName(source).substr(1), &buffers.back());
-    }
-    for (const auto& [name, part] : m_parts) {
-        if (part.xml) {
-            buffers.push_back(xml::serialise(*part.xml));
-            entries.emplace_back(name.substr(1), &buffers.back());
-        } else {
-            entries.emplace_back(name.substr(1), &part.bytes);
-        }
-    }
-    // [Content_Types].xml first, then the package relationships, as Visio writes them.
-    std::stable_sort(entries.begin() + 1, entries.end(), [](const auto& a, const auto& b) {
-        return (a.first == "_rels/.rels") > (b.first == "_rels/.rels");
-    });
-
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
-    }
-    ::close(descriptor);
-    struct RemoveUnlessCommitted
-    {
-        std::string path;
-        bool committed = false;
-        ~RemoveUnlessCommitted()
-        {
-            if (!committed) {
-                std::remove(path.c_str());
-            }
-        }
-    } guard{temporary};
-
-    int errorCode = 0;
-    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &errorCode);
-    if (!archive) {
-        throw visio::Error("Cannot write " + path + ": the archive cannot be created (libzip error "
-                           + std::to_string(errorCode) + ")");
-    }
-    ZipHandle owner(archive);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data->data(), data->size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source) {
-                zip_source_free(source);
-            }
-            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
-        }
-    }
-    if (zip_close(archive) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
-    }
-    owner.release();
-    struct stat existing;
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
-    ::chmod(temporary.c_str(), mode);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
-    }
-    guard.committed = true;
 }
 
 } // namespace vsdx

@@ -73,8 +73,8 @@ public:
     // The first relationship of that type, or nullptr.
     const Relationship* relationshipOfType(std::string_view source, std::string_view type) const;
     // Adds a relationship and returns its id: id when given and free, otherwise a fresh one.
-    std::string addRelationship(std::string_view source, std::string_view type, std::string_view target,
-                                std::string_view id = {});
+    std::string
+    addRelationship(std::string_view source, std::string_view type, std::string_view target, std::string_view id = {});
     // Removes the relationship with that id, if present.
     void removeRelationship(std::string_view source, std::string_view id);
 
@@ -108,6 +108,12 @@ private:
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
 };
 
+// The text with ASCII letters in lower case (part names and extensions compare that way).
+std::string asciiLower(std::string_view text);
+// The lower-case extension of a part name, "" when it has none.
+std::string extensionOf(std::string_view part);
+// The name of the part holding source's relationships ("/_rels/.rels" for the package's own).
+std::string relationshipsPartName(std::string_view source);
 // The folder of a part name ("/visio/pages" for "/visio/pages/page1.xml", "" for "/x.xml").
 std::string partFolder(std::string_view part);
 // Resolves a relationship target against its source part; returns "" when it leaves the package.

@@ -9,8 +9,8 @@ namespace {
 // "Name" or "'Name'" with the name renamed, keeping the quoting.
 std::string renamedName(std::string_view written, const PageRenames& renames)
 {
-    const bool quoted = written.size() >= 2 && (written.front() == '\'' || written.front() == '"')
-                     && written.back() == written.front();
+    const bool quoted =
+        written.size() >= 2 && (written.front() == '\'' || written.front() == '"') && written.back() == written.front();
     const std::string name(quoted ? written.substr(1, written.size() - 2) : written);
     const auto found = renames.find(name);
     if (found == renames.end()) {

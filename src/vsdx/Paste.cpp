@@ -19,25 +19,14 @@ namespace {
 constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
 
 // Schema order of VisioDocument's children; a missing one is created in its place.
-constexpr const char* documentChildOrder[] = {"DocumentSettings", "Colors",    "FaceNames",   "StyleSheets",
-                                              "DocumentSheet",    "EventList", "HeaderFooter", "PublishSettings"};
-
-template <typename Visit>
-void forEachElement(pugi::xml_node root, Visit visit)
-{
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
-        }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
-        }
-    }
-}
+constexpr const char* documentChildOrder[] = {"DocumentSettings",
+                                              "Colors",
+                                              "FaceNames",
+                                              "StyleSheets",
+                                              "DocumentSheet",
+                                              "EventList",
+                                              "HeaderFooter",
+                                              "PublishSettings"};
 
 pugi::xml_node documentChild(pugi::xml_node document, const char* name)
 {
@@ -133,7 +122,8 @@ bool isSameOrRenamed(std::string_view existing, std::string_view incoming)
         return false;
     }
     const std::string_view suffix = existing.substr(incoming.size() + 1);
-    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(
+        suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 class Importer
@@ -153,11 +143,14 @@ public:
 private:
     void importFonts();
     void importColors();
+    // Adds to the document's list of the same name the entries of source whose key it lacks.
+    void unionEntries(pugi::xml_node source, const char* entry, const char* key);
     void importTheme();
     std::string styleId(const std::string& sourceId, int depth);
     void remapStyles(pugi::xml_node root);
     std::string masterId(const std::string& sourceId);
-    std::string masterKey(pugi::xml_node element, const std::string& part,
+    std::string masterKey(pugi::xml_node element,
+                          const std::string& part,
                           const std::vector<std::pair<std::string, std::string>>& media);
     std::string addMediaPart(const ClipboardMedia& media);
     void importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex);
@@ -175,36 +168,29 @@ private:
 
 void Importer::importFonts()
 {
-    pugi::xml_node source = m_clip.faceNames.child("FaceNames");
-    if (!source || !source.child("FaceName")) {
-        return;
-    }
-    pugi::xml_node target = documentChild(m_drawing.document(), "FaceNames");
-    std::set<std::string> names;
-    for (pugi::xml_node face : target.children("FaceName")) {
-        names.insert(face.attribute("NameU").value());
-    }
-    for (pugi::xml_node face : source.children("FaceName")) {
-        if (names.insert(face.attribute("NameU").value()).second) {
-            target.append_copy(face);
-        }
-    }
+    // Fonts are named by the cells that use them, so a union by name is enough.
+    unionEntries(m_clip.faceNames.child("FaceNames"), "FaceName", "NameU");
 }
 
 void Importer::importColors()
 {
-    pugi::xml_node source = m_clip.colors.child("Colors");
-    if (!source || !source.child("ColorEntry")) {
+    // Document colours (index 24 on) that the target lacks; an index it already has keeps its colour.
+    unionEntries(m_clip.colors.child("Colors"), "ColorEntry", "IX");
+}
+
+void Importer::unionEntries(pugi::xml_node source, const char* entry, const char* key)
+{
+    if (!source || !source.child(entry)) {
         return;
     }
-    pugi::xml_node target = documentChild(m_drawing.document(), "Colors");
-    std::set<std::string> indices;
-    for (pugi::xml_node entry : target.children("ColorEntry")) {
-        indices.insert(entry.attribute("IX").value());
+    pugi::xml_node target = documentChild(m_drawing.document(), source.name());
+    std::set<std::string> keys;
+    for (pugi::xml_node existing : target.children(entry)) {
+        keys.insert(existing.attribute(key).value());
     }
-    for (pugi::xml_node entry : source.children("ColorEntry")) {
-        if (indices.insert(entry.attribute("IX").value()).second) {
-            target.append_copy(entry);
+    for (pugi::xml_node incoming : source.children(entry)) {
+        if (keys.insert(incoming.attribute(key).value()).second) {
+            target.append_copy(incoming);
         }
     }
 }
@@ -282,7 +268,7 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
 
 void Importer::remapStyles(pugi::xml_node root)
 {
-    forEachElement(root, [&](pugi::xml_node node) {
+    xml::forEachElement(root, [&](pugi::xml_node node) {
         for (const char* attribute : styleAttributes) {
             if (pugi::xml_attribute id = node.attribute(attribute)) {
                 id.set_value(styleId(id.value(), 0).c_str());
@@ -384,7 +370,8 @@ std::string Importer::masterId(const std::string& sourceId)
     if (renamed) {
         // Visio's convention for a different master of a name already taken: "Name.N".
         int number = 1;
-        while (names.count(universal + "." + std::to_string(number)) || names.count(local + "." + std::to_string(number))) {
+        while (names.count(universal + "." + std::to_string(number))
+               || names.count(local + "." + std::to_string(number))) {
             ++number;
         }
         setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
@@ -407,7 +394,8 @@ std::string Importer::masterId(const std::string& sourceId)
         const std::string mediaPart = addMediaPart(item);
         m_package.addRelationship(partName, item.relationshipType, mediaPart, item.relationshipId);
     }
-    const std::string relationshipId = m_package.addRelationship(m_drawing.mastersPart(), format::rel::Master, partName);
+    const std::string relationshipId =
+        m_package.addRelationship(m_drawing.mastersPart(), format::rel::Master, partName);
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
@@ -444,7 +432,7 @@ void Importer::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<
         m_page.remove_child(target);
         target = replacement;
         remapStyles(target);
-        forEachElement(target, [&](pugi::xml_node node) {
+        xml::forEachElement(target, [&](pugi::xml_node node) {
             if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
                 setAttribute(node, "ID", m_page.attribute("ID").value());
             }
@@ -490,9 +478,11 @@ std::vector<pugi::xml_node> Importer::run()
         shapes = contents.prepend_child("Shapes");
     }
     std::set<long long> takenIds;
-    xml::forEachShape(shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
+    xml::forEachShape(
+        shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
     const bool pageWasEmpty = takenIds.empty();
 
+    m_drawing.requestRecalculation();
     importFonts();
     importColors();
     importTheme();
@@ -510,7 +500,8 @@ std::vector<pugi::xml_node> Importer::run()
     long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); }, where);
+        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
+        where);
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
         [&](pugi::xml_node shape) {
@@ -530,7 +521,7 @@ std::vector<pugi::xml_node> Importer::run()
     }
     for (pugi::xml_node shape : pasted) {
         remapStyles(shape);
-        forEachElement(shape, [&](pugi::xml_node node) {
+        xml::forEachElement(shape, [&](pugi::xml_node node) {
             const std::string_view name = node.name();
             if (name == "Shape") {
                 if (pugi::xml_attribute master = node.attribute("Master")) {
@@ -561,7 +552,8 @@ std::vector<pugi::xml_node> Importer::run()
                         const size_t end = std::min(members.find(';', start), members.size());
                         const std::string index = members.substr(start, end - start);
                         const auto mapped = layerIndex.find(index);
-                        rewritten += (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
+                        rewritten +=
+                            (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
                         start = end + 1;
                     }
                     setAttribute(node, "V", rewritten);

@@ -78,6 +78,22 @@ pugi::xml_node section(pugi::xml_node sheet, std::string_view name)
     return {};
 }
 
+void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit)
+{
+    std::vector<pugi::xml_node> pending{root};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        visit(node);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
+            pending.push_back(child);
+        }
+    }
+}
+
 void forEachShape(pugi::xml_node shapes, const std::function<void(pugi::xml_node)>& visit, std::string_view where)
 {
     // An explicit stack instead of recursion: a hostile file can nest groups arbitrarily deep.

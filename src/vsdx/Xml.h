@@ -33,6 +33,10 @@ pugi::xml_node ensureCell(pugi::xml_node sheet, std::string_view name);
 // The Section child named name, or an empty node.
 pugi::xml_node section(pugi::xml_node sheet, std::string_view name);
 
+// Calls visit on every element at or under root, depth first, without recursion (hostile files nest
+// deeply).
+void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit);
+
 // Calls visit on every Shape element under shapes (a Shapes element), depth first, groups included.
 // Throws visio::Error naming where when groups nest deeper than the engine walks.
 void forEachShape(pugi::xml_node shapes, const std::function<void(pugi::xml_node)>& visit, std::string_view where);

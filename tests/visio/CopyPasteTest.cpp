@@ -1,34 +1,15 @@
 #include "visio/Visio.h"
 #include "vsdx/Engine.h"
 
+#include "AppendDrawing.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
-#include "AppendDrawing.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using ossiline::testreader::TemporaryFolder;
-
-std::vector<std::string> corpusDrawings()
-{
-    std::vector<std::string> names;
-    const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        return names;
-    }
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string extension = entry.path().extension().string();
-        if ((extension == ".vsdx" || extension == ".vsdm") && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CorpusDrawing : public testing::TestWithParam<std::string>
 {
@@ -56,13 +37,10 @@ TEST_P(CorpusDrawing, CopiedPagesRenderAsTheirSources)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusDrawing, testing::ValuesIn(corpusDrawings()), [](const auto& info) {
-    std::string name;
-    for (char c : info.param) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         CorpusDrawing,
+                         testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm"})),
+                         [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusDrawing);
 
 } // namespace

@@ -20,18 +20,18 @@ const std::string visioNamespaces = "xmlns='http://schemas.microsoft.com/office/
 std::string box(int id, double x, const std::string& extra = "")
 {
     return "<Shape ID='" + std::to_string(id) + "' Type='Shape' LineStyle='0' FillStyle='0' TextStyle='0'>"
-         + "<Cell N='PinX' V='" + std::to_string(x) + "'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
-         + "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/>" + extra
-         + "<Section N='Geometry' IX='0'><Row T='MoveTo' IX='1'><Cell N='X' V='0'/><Cell N='Y' V='0'/></Row>"
-           "<Row T='LineTo' IX='2'><Cell N='X' V='1'/><Cell N='Y' V='0'/></Row><Row T='LineTo' IX='3'>"
-           "<Cell N='X' V='1'/><Cell N='Y' V='1'/></Row><Row T='LineTo' IX='4'><Cell N='X' V='0'/><Cell N='Y' V='0'/>"
-           "</Row></Section></Shape>";
+           + "<Cell N='PinX' V='" + std::to_string(x) + "'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
+           + "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/>" + extra
+           + "<Section N='Geometry' IX='0'><Row T='MoveTo' IX='1'><Cell N='X' V='0'/><Cell N='Y' V='0'/></Row>"
+             "<Row T='LineTo' IX='2'><Cell N='X' V='1'/><Cell N='Y' V='0'/></Row><Row T='LineTo' IX='3'>"
+             "<Cell N='X' V='1'/><Cell N='Y' V='1'/></Row><Row T='LineTo' IX='4'><Cell N='X' V='0'/><Cell N='Y' V='0'/>"
+             "</Row></Section></Shape>";
 }
 
 std::string pageContents(const std::string& shapes, const std::string& connects = "")
 {
     return "<?xml version='1.0' encoding='utf-8' ?><PageContents " + visioNamespaces + " xml:space='preserve'><Shapes>"
-         + shapes + "</Shapes>" + connects + "</PageContents>";
+           + shapes + "</Shapes>" + connects + "</PageContents>";
 }
 
 std::string layers(const std::vector<std::string>& names)
@@ -39,9 +39,32 @@ std::string layers(const std::vector<std::string>& names)
     std::string rows;
     for (size_t index = 0; index < names.size(); ++index) {
         rows += "<Row IX='" + std::to_string(index) + "'><Cell N='Name' V='" + names[index]
-              + "'/><Cell N='Visible' V='1'/><Cell N='Lock' V='1'/></Row>";
+                + "'/><Cell N='Visible' V='1'/><Cell N='Lock' V='1'/></Row>";
     }
     return "<Section N='Layer'>" + rows + "</Section>";
+}
+
+// Adds page number n (part pageN.xml, ID n-1, relationship rIdN) to a minimal drawing's parts.
+void addPage(Parts& parts, int number, const std::string& attributes, const std::string& shapes)
+{
+    const std::string n = std::to_string(number);
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.insert(pages.find("</Pages>"),
+                 "<Page ID='" + std::to_string(number - 1) + "' " + attributes
+                     + "><PageSheet><Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
+                       "<Rel r:id='rId"
+                     + n + "'/></Page>");
+    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
+    rels.insert(rels.find("</Relationships>"),
+                "<Relationship Id='rId" + n
+                    + "' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+                      "Target='page"
+                    + n + ".xml'/>");
+    std::string& types = parts["[Content_Types].xml"];
+    types.insert(types.find("</Types>"),
+                 "<Override PartName='/visio/pages/page" + n
+                     + ".xml' ContentType='application/vnd.ms-visio.page+xml'/>");
+    parts["visio/pages/page" + n + ".xml"] = pageContents(shapes);
 }
 
 // A drawing with one foreground page and one background page (ID 1) behind it.
@@ -50,18 +73,18 @@ Parts drawingWithBackground()
     Parts parts = ossiline::testreader::minimalDrawing("Front");
     std::string& pages = parts["visio/pages/pages.xml"];
     pages.replace(pages.find("<Page ID='0'"), 12, "<Page ID='0' BackPage='1'");
-    pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='Back' Name='Back' Background='1'><PageSheet>"
-                                          "<Cell N='PageWidth' V='8.5'/><Cell N='PageHeight' V='11'/></PageSheet>"
-                                          "<Rel r:id='rId2'/></Page>");
-    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
-    rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
-                                               "relationships/page' Target='page2.xml'/>");
     parts["visio/pages/page1.xml"] = pageContents(box(1, 1));
-    parts["visio/pages/page2.xml"] = pageContents(box(1, 5));
-    std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' "
-                                         "ContentType='application/vnd.ms-visio.page+xml'/>");
+    addPage(parts, 2, "NameU='Back' Name='Back' Background='1'", box(1, 5));
     return parts;
+}
+
+// Saves the drawing at source as target through the engine, as the join makes its output.
+void saveCopy(const std::string& source, const std::string& target)
+{
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    app->documents().open(source).saveAs(target);
+    app->quit();
 }
 
 std::string write(const TemporaryFolder& folder, const std::string& name, const Parts& parts)
@@ -126,7 +149,8 @@ TEST(CopyPaste, EmptyPageTakesPrintSettingsFromTheSourcesDefaultStyle)
     TemporaryFolder folder;
     Parts sourceParts = ossiline::testreader::minimalDrawing("Landscape");
     std::string& document = sourceParts["visio/document.xml"];
-    document.replace(document.find("<Cell N='PrintPageOrientation' V='1'/><Cell N='PaperKind' V='1'/>"), 65,
+    document.replace(document.find("<Cell N='PrintPageOrientation' V='1'/><Cell N='PaperKind' V='1'/>"),
+                     65,
                      "<Cell N='PrintPageOrientation' V='2'/><Cell N='PaperKind' V='9'/>");
     sourceParts["visio/pages/page1.xml"] = pageContents(box(1, 1));
     const std::string source = write(folder, "source.vsdx", sourceParts);
@@ -152,6 +176,10 @@ TEST(CopyPaste, EmptyPageTakesPrintSettingsFromTheSourcesDefaultStyle)
     to->quit();
     const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
     EXPECT_NE(list.find("<Cell N=\"PrintPageOrientation\" V=\"2\"/>"), std::string::npos) << list;
+    // Visio recalculates a drawing that received pasted shapes when it opens it.
+    const std::string custom = ossiline::testreader::readZipEntry(target, "docProps/custom.xml");
+    EXPECT_NE(custom.find("name=\"RecalcDocument\"><vt:bool>true</vt:bool>"), std::string::npos) << custom;
+    EXPECT_NE(ossiline::testreader::readZipEntry(target, "_rels/.rels").find("custom-properties"), std::string::npos);
     expectRendersAs(target, 2);
 }
 
@@ -163,10 +191,10 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
     Parts sourceParts = ossiline::testreader::minimalDrawing("Source");
     std::string& sourcePages = sourceParts["visio/pages/pages.xml"];
     sourcePages.insert(sourcePages.find("</PageSheet>"), layers({"Doors", "Walls"}));
-    sourceParts["visio/pages/page1.xml"] = pageContents(
-        box(1, 1, "<Cell N='LayerMember' V='1'/>")
-            + box(2, 3, "<Cell N='LayerMember' V='0;1'/><Cell N='User.W' V='1' F='Sheet.1!Width*2'/>"),
-        "<Connects><Connect FromSheet='2' FromCell='BeginX' ToSheet='1' ToCell='PinX'/></Connects>");
+    sourceParts["visio/pages/page1.xml"] =
+        pageContents(box(1, 1, "<Cell N='LayerMember' V='1'/>")
+                         + box(2, 3, "<Cell N='LayerMember' V='0;1'/><Cell N='User.W' V='1' F='Sheet.1!Width*2'/>"),
+                     "<Connects><Connect FromSheet='2' FromCell='BeginX' ToSheet='1' ToCell='PinX'/></Connects>");
     Parts targetParts = ossiline::testreader::minimalDrawing("Target");
     std::string& targetPages = targetParts["visio/pages/pages.xml"];
     targetPages.insert(targetPages.find("</PageSheet>"), layers({"Walls"}));
@@ -197,7 +225,8 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
     to->quit();
     from->quit();
     const std::string contents = ossiline::testreader::readZipEntry(target, "visio/pages/page1.xml");
-    EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos) << contents;
+    EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos)
+        << contents;
     EXPECT_NE(contents.find("F=\"Sheet.3!Width*2\""), std::string::npos) << contents;
     EXPECT_NE(contents.find("<Cell N=\"LayerMember\" V=\"1;0\"/>"), std::string::npos) << contents;
     EXPECT_EQ(count(contents, "<Cell N=\"LayerMember\" V=\"0\"/>"), 2) << contents;
@@ -217,18 +246,14 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     Parts variant = ossiline::testreader::readZip(original);
     std::string& masterPart = variant["visio/masters/master2.xml"];
     ASSERT_FALSE(masterPart.empty());
-    masterPart.insert(masterPart.find("<Cell N='PinX'"), "<Cell N='LineWeight' V='0.05'/><Cell N='LineColor' V='#ff0000'/>");
+    masterPart.insert(masterPart.find("<Cell N='PinX'"),
+                      "<Cell N='LineWeight' V='0.05'/><Cell N='LineColor' V='#ff0000'/>");
     std::string& firstPage = variant["visio/pages/page1.xml"];
     firstPage.insert(firstPage.find('>', firstPage.find("<Shape ID='1'")) + 1,
                      "<Cell N='Comment' V='' F='Masters[Switch]!Width'/>");
     const std::string changed = write(folder, "changed.vsdx", variant);
     const std::string target = folder.file("joined.vsdx");
-    {
-        vsdx::Engine engine;
-        auto app = engine.createNew();
-        app->documents().open(original).saveAs(target);
-        app->quit();
-    }
+    saveCopy(original, target);
     const std::string mastersBefore = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
     const std::string stylesBefore = ossiline::testreader::readZipEntry(target, "visio/document.xml");
     ossiline::test::appendDrawing(original, target);
@@ -244,7 +269,8 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     const std::regex uniqueIds(R"re(UniqueID="([^"]+)")re");
     std::set<std::string> ids;
     int seen = 0;
-    for (auto it = std::sregex_iterator(masters.begin(), masters.end(), uniqueIds); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(masters.begin(), masters.end(), uniqueIds); it != std::sregex_iterator();
+         ++it) {
         ids.insert((*it)[1].str());
         ++seen;
     }
@@ -265,9 +291,9 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     ASSERT_EQ(joined.pages.size(), 4 * expected.pages.size());
     for (size_t page = 0; page < expected.pages.size(); ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
-        EXPECT_EQ(ossiline::testreader::pageDifference(expected.pages[page],
-                                                       joined.pages[3 * expected.pages.size() + page]),
-                  "");
+        EXPECT_EQ(
+            ossiline::testreader::pageDifference(expected.pages[page], joined.pages[3 * expected.pages.size() + page]),
+            "");
     }
 }
 
@@ -275,7 +301,11 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
 // of the target page's own numbering.
 TEST(CopyPaste, PicturesAndObjectsComeAlong)
 {
-    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44\x0c\x10\x0a\x00\x1f\xee\x03\xfd\x8b\x5f\x14\xd4\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 73);
+    const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00"
+        "\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44\x0c\x10\x0a\x00\x1f"
+        "\xee\x03\xfd\x8b\x5f\x14\xd4\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        73);
     const std::string picture =
         "<Shape ID='1' Type='Foreign'><Cell N='PinX' V='2'/><Cell N='PinY' V='2'/><Cell N='Width' V='1'/>"
         "<Cell N='Height' V='1'/><Cell N='LocPinX' V='0.5'/><Cell N='LocPinY' V='0.5'/><Cell N='ImgWidth' V='1'/>"
@@ -295,18 +325,15 @@ TEST(CopyPaste, PicturesAndObjectsComeAlong)
         "Target='../media/image1.png'/><Relationship Id='rId2' Type='http://schemas.openxmlformats.org/"
         "officeDocument/2006/relationships/oleObject' Target='../embeddings/oleObject1.bin'/></Relationships>";
     std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("<Override"), "<Default Extension='png' ContentType='image/png'/><Default Extension='bin' "
-                                          "ContentType='application/vnd.ms-office.vbaProject'/>");
-    types.insert(types.find("</Types>"), "<Override PartName='/visio/embeddings/oleObject1.bin' ContentType="
-                                         "'application/vnd.openxmlformats-officedocument.oleObject'/>");
+    types.insert(types.find("<Override"),
+                 "<Default Extension='png' ContentType='image/png'/><Default Extension='bin' "
+                 "ContentType='application/vnd.ms-office.vbaProject'/>");
+    types.insert(types.find("</Types>"),
+                 "<Override PartName='/visio/embeddings/oleObject1.bin' ContentType="
+                 "'application/vnd.openxmlformats-officedocument.oleObject'/>");
     const std::string source = write(folder, "source.vsdx", parts);
     const std::string target = folder.file("target.vsdx");
-    {
-        vsdx::Engine engine;
-        auto app = engine.createNew();
-        app->documents().open(source).saveAs(target);
-        app->quit();
-    }
+    saveCopy(source, target);
     ossiline::test::appendDrawing(source, target);
 
     const Parts joined = ossiline::testreader::readZip(target);
@@ -332,26 +359,13 @@ TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
 {
     TemporaryFolder folder;
     Parts parts = ossiline::testreader::minimalDrawing("A");
-    std::string& pages = parts["visio/pages/pages.xml"];
-    pages.insert(pages.find("</Pages>"), "<Page ID='1' NameU='B' Name='B'><PageSheet><Cell N='PageWidth' V='8.5'/>"
-                                          "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId2'/></Page>"
-                                          "<Page ID='2' NameU='C' Name='C' Background='1'><Rel r:id='rId3'/></Page>");
-    std::string& rels = parts["visio/pages/_rels/pages.xml.rels"];
-    rels.insert(rels.find("</Relationships>"), "<Relationship Id='rId2' Type='http://schemas.microsoft.com/visio/2010/"
-                                               "relationships/page' Target='page2.xml'/><Relationship Id='rId3' "
-                                               "Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
-                                               "Target='page3.xml'/>");
-    parts["visio/pages/page3.xml"] = pageContents(box(1, 4));
     const auto linkTo = [](const std::string& address) {
         return "<Section N='Hyperlink'><Row N='Row_1'><Cell N='SubAddress' V='" + address + "'/></Row></Section>";
     };
     parts["visio/pages/page1.xml"] =
         pageContents(box(1, 1, "<Cell N='User.W' V='0.85' F='Pages[B]!ThePage!PageWidth*0.1'/>" + linkTo("B/Sheet.1")));
-    parts["visio/pages/page2.xml"] = pageContents(box(1, 1, linkTo("C")));
-    std::string& types = parts["[Content_Types].xml"];
-    types.insert(types.find("</Types>"), "<Override PartName='/visio/pages/page2.xml' ContentType='application/"
-                                         "vnd.ms-visio.page+xml'/><Override PartName='/visio/pages/page3.xml' "
-                                         "ContentType='application/vnd.ms-visio.page+xml'/>");
+    addPage(parts, 2, "NameU='B' Name='B'", box(1, 1, linkTo("C")));
+    addPage(parts, 3, "NameU='C' Name='C' Background='1'", box(1, 4));
     const std::string source = write(folder, "source.vsdx", parts);
     const std::string target = write(folder, "target.vsdx", parts);
     ossiline::test::appendDrawing(source, target);
@@ -373,8 +387,8 @@ TEST(ObjectModel, ContractsTheJoinReliesOn)
 {
     TemporaryFolder folder;
     Parts parts = drawingWithBackground();
-    parts["visio/pages/page1.xml"] = pageContents("<Shape ID='7' Type='Group'><Shapes>" + box(8, 1) + box(9, 2)
-                                                  + "</Shapes></Shape>");
+    parts["visio/pages/page1.xml"] =
+        pageContents("<Shape ID='7' Type='Group'><Shapes>" + box(8, 1) + box(9, 2) + "</Shapes></Shape>");
     const std::string path = write(folder, "group.vsdx", parts);
     vsdx::Engine engine;
     EXPECT_THROW(engine.getActive(), visio::Error);

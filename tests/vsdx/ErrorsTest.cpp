@@ -47,14 +47,17 @@ TEST(Unreadable, FormatsSayWhatToDo)
         {"notes.vsdx", [](const std::string& path) { writeFile(path, "just some text\n"); }, "is not a Visio drawing"},
         {"drawing.vdx",
          [](const std::string& path) {
-             writeFile(path, "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>");
+             writeFile(path,
+                       "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>");
          },
          "is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and save it as .vsdx"},
         {"letter.vsdx",
          [](const std::string& path) {
-             ossiline::testreader::writeZip(path, {{"word/document.xml", "<w/>"},
-                                                   {"_rels/.rels", "<Relationships xmlns='http://schemas.openxmlformats."
-                                                                   "org/package/2006/relationships'/>"}});
+             ossiline::testreader::writeZip(path,
+                                            {{"word/document.xml", "<w/>"},
+                                             {"_rels/.rels",
+                                              "<Relationships xmlns='http://schemas.openxmlformats."
+                                              "org/package/2006/relationships'/>"}});
          },
          "letter.vsdx is not a Visio drawing (the package holds no Visio document)"},
         {"ole.vsdx",
@@ -75,7 +78,8 @@ TEST(Unreadable, FormatsSayWhatToDo)
             std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
             EXPECT_EQ(openError(corpus + "/" + name),
                       name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
-            EXPECT_EQ(openError(renamed), "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+            EXPECT_EQ(openError(renamed),
+                      "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
         }
     }
 }
@@ -89,7 +93,7 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
     const std::string pagesRels = "visio/pages/_rels/pages.xml.rels";
     const auto withShapes = [&](const std::string& shapes) {
         return "<?xml version='1.0'?><PageContents xmlns='http://schemas.microsoft.com/office/visio/2012/main'><Shapes>"
-             + shapes + "</Shapes></PageContents>";
+               + shapes + "</Shapes></PageContents>";
     };
     std::string deep;
     for (int level = 0; level < 300; ++level) {
@@ -105,9 +109,11 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"malformed pages", [&](Parts& p) { p[pages] = "<Pages><Page ID='0'>"; },
+        {"malformed pages",
+         [&](Parts& p) { p[pages] = "<Pages><Page ID='0'>"; },
          "the package is damaged: /visio/pages/pages.xml is not well-formed XML"},
-        {"missing page part", [&](Parts& p) { p.erase(page); },
+        {"missing page part",
+         [&](Parts& p) { p.erase(page); },
          "relationship rId1 points at /visio/pages/page1.xml, which is missing"},
         {"relationship outside",
          [&](Parts& p) {
@@ -130,9 +136,11 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
          },
          "page ID \"0\" is missing or used twice"},
         {"groups nested too deep", [&](Parts& p) { p[page] = withShapes(deep); }, "nests groups more than"},
-        {"missing rel id", [&](Parts& p) { p[pages].replace(p[pages].find("rId1"), 4, "rId9"); },
+        {"missing rel id",
+         [&](Parts& p) { p[pages].replace(p[pages].find("rId1"), 4, "rId9"); },
          "names relationship \"rId9\", which is not a page"},
-        {"no root element", [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
+        {"no root element",
+         [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
          "/visio/document.xml is not well-formed XML"},
         {"entity expansion", // entities are never expanded, so a "billion laughs" costs nothing
          [&](Parts& p) {
@@ -213,7 +221,8 @@ TEST(Damaged, PackagesOverTheSizeLimitsAreRefused)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{50000, 1u << 30, 1000}, "/visio/media/big.bin: the part inflates to 100000 bytes, more than the engine reads"},
+        {{50000, 1u << 30, 1000},
+         "/visio/media/big.bin: the part inflates to 100000 bytes, more than the engine reads"},
         {{1u << 30, 100500, 1000}, "the parts inflate to more than 100500 bytes"},
         {{1u << 30, 1u << 30, 5}, "it has 8 entries, more than the engine reads"},
     };

@@ -19,25 +19,6 @@ std::string fileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> corpusPackages()
-{
-    std::vector<std::string> names;
-    const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        return names;
-    }
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string extension = entry.path().extension().string();
-        // recursion-cycle.vsdx is damaged on purpose; Damaged.CorpusRecursionCycleIsRefused covers it.
-        if (extension.size() == 5 && extension.starts_with(".vs")
-            && entry.path().filename() != "libvisio__recursion-cycle.vsdx") {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class CorpusPackage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -76,13 +57,11 @@ TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusPackage, testing::ValuesIn(corpusPackages()), [](const auto& info) {
-    std::string name;
-    for (char c : info.param) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(
+    Corpus,
+    CorpusPackage,
+    testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm", ".vstx", ".vstm", ".vssx", ".vssm"})),
+    [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusPackage);
 
 TEST(Pages, EnumeratesForegroundThenBackgroundWithNames)
@@ -166,6 +145,7 @@ TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
     EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/_rels/document.xml.rels").find("vbaProject"),
               std::string::npos);
     EXPECT_TRUE(ossiline::testreader::render(plain).isRead);
+    EXPECT_TRUE(ossiline::testreader::render(folder.file("kept.vsdm")).isRead);
 }
 
 // Renaming a page keeps what names it working: Pages[...] formulas and hyperlinks to it, and the
@@ -175,7 +155,8 @@ TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
     TemporaryFolder folder;
     auto parts = ossiline::testreader::minimalDrawing("Target");
     parts["visio/pages/page1.xml"] =
-        "<?xml version='1.0' encoding='utf-8' ?><PageContents xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
+        "<?xml version='1.0' encoding='utf-8' ?><PageContents "
+        "xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
         "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' xml:space='preserve'><Shapes>"
         "<Shape ID='1' Type='Shape'><Cell N='PinX' V='1'/><Cell N='PinY' V='1'/><Cell N='Width' V='1' "
         "F='Pages[Target]!ThePage!PageWidth*0.1'/><Cell N='Height' V='1'/><Section N='Hyperlink'><Row N='Row_1'>"
@@ -242,6 +223,45 @@ TEST(SaveAs, FailureLeavesTargetUnchanged)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"source.vsdx", "taken.vsdx"}));
+}
+
+} // namespace
+
+namespace {
+
+// A package without a pages part (a stencil, say) gets one when a page is added, and its type follows
+// the extension it is saved under.
+TEST(Pages, AddingToAPackageWithoutPagesCreatesTheList)
+{
+    TemporaryFolder folder;
+    auto parts = ossiline::testreader::minimalDrawing();
+    for (const std::string name : {"visio/pages/pages.xml",
+                                   "visio/pages/page1.xml",
+                                   "visio/pages/_rels/pages.xml.rels",
+                                   "visio/_rels/document.xml.rels"}) {
+        parts.erase(name);
+    }
+    std::string& types = parts["[Content_Types].xml"];
+    types.replace(types.find("drawing.main"), 12, "stencil.main");
+    const std::string stencil = folder.file("shapes.vssx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(stencil, parts));
+
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(stencil);
+    EXPECT_EQ(document.pages().count(), 0);
+    EXPECT_THROW(app->activeWindow().page(), visio::Error);
+    EXPECT_EQ(document.pages().add().name(), "Page-1");
+    const std::string drawing = folder.file("drawing.vsdx");
+    document.saveAs(drawing);
+    app->quit();
+
+    const auto saved = ossiline::testreader::readZip(drawing);
+    EXPECT_NE(saved.at("[Content_Types].xml").find("application/vnd.ms-visio.drawing.main+xml"), std::string::npos);
+    EXPECT_TRUE(saved.count("visio/pages/pages.xml"));
+    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(drawing);
+    ASSERT_TRUE(rendering.isRead) << rendering.message;
+    EXPECT_EQ(rendering.pages.size(), 1u);
 }
 
 } // namespace

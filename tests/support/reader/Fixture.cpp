@@ -53,24 +53,27 @@ std::map<std::string, std::string> minimalDrawing(const std::string& pageName)
          "<Override PartName='/visio/pages/page1.xml' ContentType='application/vnd.ms-visio.page+xml'/>"
          "</Types>"},
         {"_rels/.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/document' "
-                "Target='visio/document.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/document' "
+               "Target='visio/document.xml'/></Relationships>"},
         {"visio/document.xml",
          "<?xml version='1.0' encoding='utf-8' ?><VisioDocument " + visio
              + " xml:space='preserve'><StyleSheets><StyleSheet ID='0' NameU='No Style' Name='No Style'>"
                "<Cell N='PageLeftMargin' V='0.25'/><Cell N='PrintPageOrientation' V='1'/>"
                "<Cell N='PaperKind' V='1'/></StyleSheet></StyleSheets></VisioDocument>"},
         {"visio/_rels/document.xml.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/pages' "
-                "Target='pages/pages.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/pages' "
+               "Target='pages/pages.xml'/></Relationships>"},
         {"visio/pages/pages.xml",
          "<?xml version='1.0' encoding='utf-8' ?><Pages " + visio + " xml:space='preserve'><Page ID='0' NameU='"
              + pageName + "' Name='" + pageName
              + "'><PageSheet LineStyle='0' FillStyle='0' TextStyle='0'><Cell N='PageWidth' V='8.5'/>"
                "<Cell N='PageHeight' V='11'/></PageSheet><Rel r:id='rId1'/></Page></Pages>"},
         {"visio/pages/_rels/pages.xml.rels",
-         rels + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
-                "Target='page1.xml'/></Relationships>"},
+         rels
+             + "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
+               "Target='page1.xml'/></Relationships>"},
         {"visio/pages/page1.xml",
          "<?xml version='1.0' encoding='utf-8' ?><PageContents " + visio + " xml:space='preserve'/>"},
     };
@@ -117,6 +120,8 @@ std::string readZipEntry(const std::string& path, const std::string& entry)
 
 } // namespace ossiline::testreader
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -143,6 +148,34 @@ std::string corpusDir()
         }
     }
     return {};
+}
+
+std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> names;
+    const std::string dir = corpusDir();
+    if (dir.empty()) {
+        return names;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string extension = entry.path().extension().string();
+        const std::string name = entry.path().filename().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()
+            && name != "libvisio__recursion-cycle.vsdx") {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string testNameOf(const std::string& fileName)
+{
+    std::string name;
+    for (char c : fileName) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
 }
 
 TemporaryFolder::TemporaryFolder()

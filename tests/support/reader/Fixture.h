@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Builds drawing packages for tests from literal parts.
 namespace ossiline::testreader {
@@ -28,6 +29,14 @@ namespace ossiline::testreader {
 // "shared/corpus" folder in the source tree ($OSSILINE_SOURCE_DIR, else the one built from) or one
 // of its parents.
 std::string corpusDir();
+
+// Names of the corpus files whose extension is one of extensions (".vsdx" ...), sorted, without the
+// files the corpus holds damaged on purpose (tests of damage name those themselves). Empty without
+// a corpus.
+std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions);
+
+// A file name as a GoogleTest parameter name (letters and digits, others as "_").
+std::string testNameOf(const std::string& fileName);
 
 // A fresh empty folder for one test's files, removed when the object goes.
 class TemporaryFolder

@@ -71,7 +71,7 @@ std::string pageDifference(const std::string& expected, const std::string& actua
     }
     const size_t from = at > 80 ? at - 80 : 0;
     return "pages differ at offset " + std::to_string(at) + ":\n expected ..." + a.substr(from, 240) + "\n actual   ..."
-         + b.substr(from, 240);
+           + b.substr(from, 240);
 }
 
 } // namespace ossiline::testreader

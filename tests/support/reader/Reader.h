@@ -8,8 +8,8 @@ namespace ossiline::testreader {
 
 struct Rendering
 {
-    bool isRead = false;           // vsd2xhtml read the file and exited successfully
-    std::string message;           // its error output when it did not
+    bool isRead = false; // vsd2xhtml read the file and exited successfully
+    std::string message; // its error output when it did not
     std::vector<std::string> pages; // one SVG document per page, in vsd2xhtml's order
 };
 

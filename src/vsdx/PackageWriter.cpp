@@ -1,0 +1,166 @@
+#include "vsdx/Package.h"
+
+#include "visio/Error.h"
+#include "vsdx/Format.h"
+#include "vsdx/Xml.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+// Writing a package: content types and relationships regenerated from the parts, then the zip
+// written beside the target and renamed over it.
+namespace vsdx {
+
+std::string Package::serialisedContentTypes() const
+{
+    pugi::xml_document doc;
+    auto declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node types = doc.append_child("Types");
+    types.append_attribute("xmlns") = std::string(format::ContentTypesNamespace).c_str();
+    // Defaults for the extensions in use, with the type most of their parts have; every other part
+    // gets an Override, so no part is left without a type and none has two.
+    std::map<std::string, std::map<std::string, int>> byExtension;
+    for (const auto& [name, part] : m_parts) {
+        byExtension[extensionOf(name)][part.contentType]++;
+    }
+    std::map<std::string, std::string> defaults{{"rels", std::string(format::type::Relationships)},
+                                                {"xml", std::string(format::type::Xml)}};
+    for (const auto& [extension, counts] : byExtension) {
+        if (extension.empty() || extension == "xml" || extension == "rels") {
+            continue;
+        }
+        const auto original = m_defaultTypes.find(extension);
+        if (original != m_defaultTypes.end() && counts.count(original->second)) {
+            defaults[extension] = original->second;
+        } else {
+            defaults[extension] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                      return a.second < b.second;
+                                  })->first;
+        }
+    }
+    for (const auto& [extension, type] : defaults) {
+        pugi::xml_node node = types.append_child("Default");
+        node.append_attribute("Extension") = extension.c_str();
+        node.append_attribute("ContentType") = type.c_str();
+    }
+    for (const auto& [name, part] : m_parts) {
+        const auto found = defaults.find(extensionOf(name));
+        if (found != defaults.end() && found->second == part.contentType) {
+            continue;
+        }
+        pugi::xml_node node = types.append_child("Override");
+        node.append_attribute("PartName") = name.c_str();
+        node.append_attribute("ContentType") = part.contentType.c_str();
+    }
+    return xml::serialise(doc);
+}
+
+std::string Package::serialisedRelationships(const std::string& source) const
+{
+    pugi::xml_document doc;
+    auto declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = std::string(format::PackageRelationshipsNamespace).c_str();
+    for (const auto& relationship : relationships(source)) {
+        pugi::xml_node node = root.append_child("Relationship");
+        node.append_attribute("Id") = relationship.id.c_str();
+        node.append_attribute("Type") = relationship.type.c_str();
+        // Relative targets: libvisio does not follow absolute ones.
+        const std::string target =
+            relationship.isExternal ? relationship.target : relativeTarget(source, relationship.target);
+        node.append_attribute("Target") = target.c_str();
+        if (relationship.isExternal) {
+            node.append_attribute("TargetMode") = "External";
+        }
+    }
+    return xml::serialise(doc);
+}
+
+void Package::write(const std::string& path)
+{
+    // The entries' bytes must outlive zip_close, which is when libzip reads them.
+    std::deque<std::string> buffers;
+    std::vector<std::pair<std::string, const std::string*>> entries;
+    buffers.push_back(serialisedContentTypes());
+    entries.emplace_back("[Content_Types].xml", &buffers.back());
+    for (const auto& [source, list] : m_relationships) {
+        if (list.empty() || (!source.empty() && !contains(source))) {
+            continue;
+        }
+        buffers.push_back(serialisedRelationships(source));
+        entries.emplace_back(relationshipsPartName(source).substr(1), &buffers.back());
+    }
+    for (const auto& [name, part] : m_parts) {
+        if (part.xml) {
+            buffers.push_back(xml::serialise(*part.xml));
+            entries.emplace_back(name.substr(1), &buffers.back());
+        } else {
+            entries.emplace_back(name.substr(1), &part.bytes);
+        }
+    }
+    // [Content_Types].xml first, then the package relationships, as Visio writes them.
+    std::stable_sort(entries.begin() + 1, entries.end(), [](const auto& a, const auto& b) {
+        return (a.first == "_rels/.rels") > (b.first == "_rels/.rels");
+    });
+
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
+    }
+    ::close(descriptor);
+    struct RemoveUnlessCommitted
+    {
+        std::string path;
+        bool committed = false;
+        ~RemoveUnlessCommitted()
+        {
+            if (!committed) {
+                std::remove(path.c_str());
+            }
+        }
+    } guard{temporary};
+
+    int errorCode = 0;
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &errorCode);
+    if (!archive) {
+        throw visio::Error("Cannot write " + path + ": the archive cannot be created (libzip error "
+                           + std::to_string(errorCode) + ")");
+    }
+    std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data->data(), data->size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) {
+                zip_source_free(source);
+            }
+            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+        }
+    }
+    if (zip_close(archive) != 0) {
+        throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
+    }
+    owner.release();
+    struct stat existing;
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
+    ::chmod(temporary.c_str(), mode);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
+    }
+    guard.committed = true;
+}
+
+} // namespace vsdx
