@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build -DOSSILINE_TESTS=OFF
+# Only the two programs and their assets are built; the folder's other settings (tests on or off)
+# stay as scripts/test.sh left them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build --parallel "$(nproc)" --target ossiline ossiline-join ossiline_assets
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec build/bin/ossiline "$@"
 fi
