@@ -22,6 +22,12 @@ class CommonDialog;
 class ListDrag;
 class ListView;
 }
+namespace join {
+class JoinLock;
+}
+namespace visio {
+class ApplicationFactory;
+}
 namespace windows {
 class Form2;
 }
@@ -32,13 +38,16 @@ class Prompts;
 class SettingsStore;
 
 // What the main window needs from outside: the prompts seam, the settings store, the program's own
-// folder (pointer, skin, samples beside it) and the desktop folder lookup.
+// folder (pointer, skin, samples beside it), the desktop folder lookup, the drawing engine the join
+// drives and the lock that shows this user's other joins.
 struct Form1Environment
 {
     Prompts& prompts;
     SettingsStore& settings;
     QString applicationPath;
     std::function<QString()> desktopFolder;
+    visio::ApplicationFactory& engine;
+    join::JoinLock& joinLock;
 };
 
 // The main window: the file list with its buttons, the save options, "Start Joining" and the
@@ -75,6 +84,9 @@ public:
     QRadioButton* Option2 = nullptr;
     QLineEdit* Text1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+
+    // True while "Start Joining" runs; a second press meanwhile is ignored.
+    bool JoinRunning = false;
 
     // The tip window, while it is loaded.
     windows::Form2* tipWindow() const;

@@ -4,6 +4,7 @@
 #include "filelist/ListView.h"
 #include "filelist/Paths.h"
 #include "filelist/Samples.h"
+#include "join/IsInstalled.h"
 #include "options/SaveOptions.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/SettingsStore.h"
@@ -71,6 +72,8 @@ void Form1::Form_Load()
         trap(140, [&] { Frame1->setEnabled(true); });
     else
         trap(142, [&] { Frame1->setEnabled(false); });
+
+    trap(144, [&] { join::IsVisioInstalled(m_environment.engine, m_environment.prompts); });
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "Form1Fixture.h"
 
+#include "vsdx/Engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 Form1Fixture::Form1Fixture()
     : settings(std::make_unique<shell::SettingsStore>())
     , desktopFolder([this] { return desktop; })
+    , engine(std::make_unique<vsdx::Engine>())
+    , joinLock(QDir(programFolder.path()).filePath(QStringLiteral("join.lock")))
 {
     // Each test starts from an empty store.
     QSettings raw(settings->location(), QSettings::IniFormat);
@@ -19,7 +23,7 @@ Form1Fixture::Form1Fixture()
 shell::Form1& Form1Fixture::form()
 {
     if (!m_form)
-        m_form = std::make_unique<shell::Form1>(shell::Form1Environment{prompts, *settings, programFolder.path(), desktopFolder});
+        m_form = std::make_unique<shell::Form1>(shell::Form1Environment{prompts, *settings, programFolder.path(), desktopFolder, *engine, joinLock});
     return *m_form;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "join/JoinLock.h"
 #include "shell/Form1.h"
 #include "shell/SettingsStore.h"
+#include "visio/Application.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
@@ -30,6 +32,9 @@ protected:
     std::unique_ptr<shell::SettingsStore> settings;
     QString desktop = QStringLiteral("/home/tester/Desktop/");
     std::function<QString()> desktopFolder;
+    // The built-in engine unless a test sets another before the window is built.
+    std::unique_ptr<visio::ApplicationFactory> engine;
+    join::UserJoinLock joinLock;
 
 private:
     std::unique_ptr<shell::Form1> m_form;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/Prompts.h"
+
+class QTextStream;
+
+namespace cli {
+
+// The prompts seam on a console: error boxes go to the error stream with the text the window would
+// show, other messages to the output stream. Nothing waits for an answer: a Yes/No question is printed
+// on the error stream and answered Yes, dialogs give what a cancel gives.
+class ConsolePrompts : public shell::Prompts
+{
+public:
+    ConsolePrompts(QTextStream& out, QTextStream& err);
+
+    shell::MessageAnswer messageBox(const QString& text,
+                                    const QString& title,
+                                    shell::MessageButtons buttons,
+                                    shell::MessageIcon icon) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QStringList openFiles(QWidget* owner, const shell::OpenFilesRequest& request) override;
+    QString browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder) override;
+    bool openFolder(const QString& path) override;
+
+private:
+    QTextStream& m_out;
+    QTextStream& m_err;
+};
+
+// Message text with its CR LF and lone CR line breaks as the console's line feeds.
+QString consoleText(const QString& text);
+
+} // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace join {
+
+// The name of the joined drawing. The engine writes Open XML drawings, so the name carries that
+// format's extension.
+inline constexpr const char* JoinedFileName = "joined.vsdx";
+
+// The part of path after its last separator; the whole path when it has none.
+QString FileNameOfPath(const QString& path);
+
+// The part of path up to and including its last separator; "" when it has none.
+QString FolderOfPath(const QString& path);
+
+// Collapses doubled separators in one left-to-right pass; a leading run of separators becomes one.
+QString NormalizePath(const QString& path);
+
+} // namespace join

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+class Trap;
+}
+
+namespace join {
+
+class Visio1;
+
+// Where the joined drawing goes, as the save options say.
+struct OutputChoice
+{
+    enum class Place { Folder, BesideFirstFile, Unset };
+    Place place = Place::Unset;
+    QString folder; // for Place::Folder
+};
+
+// The output path for a run whose first listed file is firstFile: JoinedFileName in the chosen
+// folder or beside the first file; "" when no place is chosen. Not yet normalised.
+QString outputPathFor(const OutputChoice& output, const QString& firstFile);
+
+// The list being joined, read one item at a time: it may change while the run yields.
+class JoinList
+{
+public:
+    virtual ~JoinList() = default;
+    virtual int count() const = 0;
+    // The path at a 1-based position; throws when there is none.
+    virtual QString text(int position) const = 0;
+};
+
+// What a run shows while it works, and how it lets the window breathe between files.
+class JoinProgress
+{
+public:
+    virtual ~JoinProgress() = default;
+    // percent from 0 to 100; text such as "Processing: a.vsdx".
+    virtual void showProgress(double percent, const QString& text) = 0;
+    // Back to the idle state: 0 and the idle text.
+    virtual void resetProgress() = 0;
+    // Handles pending window events once (a repaint, another button).
+    virtual void processEvents() = 0;
+};
+
+struct JoinResult
+{
+    bool joinedEverything = false; // every listed file was joined: the report began with "Done."
+    bool outputWriteFailed = false; // the run ended early because the output could not be written
+    QString report; // the final message, "" when none was shown
+};
+
+// The run itself, after the checks: joins the list from the first item to the last into one
+// drawing, shows progress, and shows the final report through the prompts. The first file that
+// can be read becomes the output drawing; the run stops when the output cannot be written. Failed
+// statements are reported through trap.
+JoinResult
+runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap);
+
+} // namespace join

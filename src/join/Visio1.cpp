@@ -1,0 +1,118 @@
+// Starting, finding and ending instances; opening and saving whole documents.
+#include "join/Visio1.h"
+
+#include "join/JoinLock.h"
+#include "shell/MousePointer.h"
+#include "shell/Prompts.h"
+#include "shell/Trap.h"
+#include "visio/Visio.h"
+
+namespace join {
+namespace {
+
+const QString CreateTargetLocation = QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget ");
+const std::string VisioName = "Microsoft Visio";
+
+} // namespace
+
+Visio1::Visio1(JoinServices services)
+    : m_services(services)
+{
+}
+
+void Visio1::hourglass()
+{
+    m_services.pointer.setMousePointer(shell::MousePointer::Hourglass);
+}
+
+std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& path, OpenFailure onFailure)
+{
+    // Each step is tried on its own; the reason kept is that of the last step that failed.
+    std::unique_ptr<visio::Application> instance;
+    QString failure;
+    bool failed = false;
+    const auto attempt = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {
+            failed = true;
+            failure = shell::currentExceptionDescription();
+        }
+    };
+
+    attempt([&] { instance = m_services.engine.createNew(); });
+    if (instance)
+        attempt([&] { instance->setVisible(false); });
+    hourglass();
+    if (instance)
+        attempt([&] { instance->documents().open(path.toStdString()); });
+    hourglass();
+
+    if (!failed)
+        return instance;
+    if (onFailure == OpenFailure::Record)
+        recordUnreadable(path, failure);
+    // Dropping the instance ends it; nothing else would use it.
+    return nullptr;
+}
+
+// The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
+// the path unreadably when written straight after it.
+void Visio1::recordUnreadable(const QString& path, const QString& reason)
+{
+    m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + reason;
+}
+
+bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
+{
+    shell::Trap trap(m_services.prompts, CreateTargetLocation);
+    std::unique_ptr<visio::Application> instance;
+
+    trap(1, [&] { hourglass(); });
+    trap(2, [&] { instance = OpenVisioDocument(firstFile, OpenFailure::Record); });
+    if (!instance)
+        return false;
+    trap(4, [&] { instance->setVisible(false); });
+    trap(5, [&] {
+        for (int times = 0; times < 5; ++times)
+            hourglass();
+    });
+    // An existing output is written over without a question; the engine writes a temporary file
+    // and renames it, so a failed save leaves whatever was there before.
+    m_outputWriteFailed = !trap(6, [&] { instance->activeDocument().saveAs(outputPath.toStdString()); });
+    trap(7, [&] {
+        hourglass();
+        hourglass();
+    });
+    trap(8, [&] { instance->quit(); });
+    trap(9, [&] { hourglass(); });
+    return true;
+}
+
+bool Visio1::IsVisioRunning()
+{
+    if (m_services.lock.isHeldElsewhere())
+        return true;
+    try {
+        const std::unique_ptr<visio::Application> running = m_services.engine.getActive();
+        return running && running->name() == VisioName;
+    } catch (const std::exception&) {
+        // None running (getActive throws then), or it could not be asked: nothing to warn about.
+        return false;
+    }
+}
+
+bool Visio1::CancelIfVisioOpen()
+{
+    if (!IsVisioRunning())
+        return false;
+    const auto answer = m_services.prompts.messageBox(
+        QStringLiteral("Visio may be open. It is recommended that you close Visio first.\r\n\r\n"
+                       "Would you like to proceed anyway?"),
+        QString(),
+        shell::MessageButtons::YesNo,
+        shell::MessageIcon::None);
+    return answer != shell::MessageAnswer::Yes;
+}
+
+} // namespace join

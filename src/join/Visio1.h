@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace visio {
+class Application;
+class ApplicationFactory;
+} // namespace visio
+namespace shell {
+class PointerHost;
+class Prompts;
+} // namespace shell
+
+namespace join {
+
+class JoinLock;
+
+// Whether OpenVisioDocument lists a file it cannot open among the unreadable files.
+enum class OpenFailure { Record, Quiet };
+
+// What the join routines work with: the engine that starts instances, the prompts for the error box
+// and questions, the window's pointer for the hourglass, and the lock that shows other joins.
+struct JoinServices
+{
+    visio::ApplicationFactory& engine;
+    shell::Prompts& prompts;
+    shell::PointerHost& pointer;
+    JoinLock& lock;
+};
+
+// The routines that start, find and end drawing instances and open, save and append whole
+// documents. One object serves one join run and collects the files that run could not read.
+class Visio1
+{
+public:
+    explicit Visio1(JoinServices services);
+
+    // A new hidden instance holding the document at path as its active document, or nullptr when the
+    // document cannot be opened; then, unless quiet, the path and the reason are added to
+    // UnreadableFiles(). Never throws, never shows anything.
+    std::unique_ptr<visio::Application> OpenVisioDocument(const QString& path, OpenFailure onFailure);
+
+    // Makes the output drawing: opens firstFile and saves it as outputPath. False only when firstFile
+    // cannot be opened; a failed save is shown in the error box and still returns true (see
+    // outputWriteFailed()).
+    bool CreateTarget(const QString& firstFile, const QString& outputPath);
+
+    // Appends every page of sourcePath to the drawing at targetPath, background pages first. False
+    // when either drawing cannot be opened (only the source is recorded as unreadable); true once it
+    // ran to its end, failed steps being shown in the error box on the way.
+    bool AppendTarget(const QString& sourcePath, const QString& targetPath);
+
+    // True when another join of this user is under way, or a running instance of the engine calls
+    // itself "Microsoft Visio". Never throws.
+    bool IsVisioRunning();
+
+    // Asks whether to go on when IsVisioRunning(); true when the user answered No (stop the run).
+    bool CancelIfVisioOpen();
+
+    // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
+    const QString& UnreadableFiles() const { return m_unreadableFiles; }
+    // Adds path and reason to UnreadableFiles().
+    void recordUnreadable(const QString& path, const QString& reason);
+    void clearUnreadableFiles() { m_unreadableFiles.clear(); }
+
+    // True when the last save of the output drawing (by CreateTarget or at the end of AppendTarget)
+    // failed, so the output on disk is missing or stale and appending to it would be wrong.
+    bool outputWriteFailed() const { return m_outputWriteFailed; }
+
+    const JoinServices& services() const { return m_services; }
+
+private:
+    void hourglass();
+
+    JoinServices m_services;
+    QString m_unreadableFiles;
+    bool m_outputWriteFailed = false;
+};
+
+} // namespace join

@@ -1,0 +1,96 @@
+#pragma once
+
+// A scripted object model: drawings live in memory under their paths, every member call can be
+// made to fail, and the calls that matter are logged, so the join routines can be checked step by
+// step without a real engine.
+#include "visio/Visio.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fake {
+
+using CellKey = std::tuple<int, int, int>;
+
+struct ShapeData
+{
+    std::string label; // where the shape came from, e.g. "a/Page-1/2"
+    std::map<CellKey, std::string> cells;
+};
+
+struct PageData
+{
+    std::string name;
+    int background = 0;
+    std::string backPage;
+    std::vector<ShapeData> shapes;
+    std::vector<std::string> layerLocks; // formula of each layer's lock cell
+    std::map<CellKey, std::string> sheetCells;
+};
+
+// A drawing as stored: pages in the order they were added.
+struct Drawing
+{
+    std::vector<PageData> pages;
+};
+
+// A page with shapeCount shapes labelled "<tag>/<name>/<k>".
+PageData page(const std::string& tag,
+              const std::string& name,
+              int shapeCount = 1,
+              int background = 0,
+              const std::string& backPage = {});
+
+class Engine : public visio::ApplicationFactory
+{
+public:
+    std::unique_ptr<visio::Application> createNew() override;
+    std::unique_ptr<visio::Application> getActive() override;
+    void emptyClipboard() override;
+
+    // The "disk".
+    std::map<std::string, Drawing> files;
+    // Paths whose writes fail.
+    std::vector<std::string> unwritable;
+    // Reasons opening gives for these paths instead of the default.
+    std::map<std::string, std::string> unreadable;
+
+    bool startable = true;
+    std::optional<std::string> runningName; // an instance getActive() attaches to
+    std::string version = "16.0";
+    int itemStatus = 0;
+
+    // Makes a member fail ("Page.setName", "Document.save" ...), for documents whose path equals
+    // documentPath ("" = any), the first `times` calls (-1 = every call).
+    void failOn(const std::string& member, const std::string& documentPath = {}, int times = -1);
+
+    // Throws visio::Error("<member> failed") when a failure matches; logs the call.
+    void call(const std::string& member, const std::string& documentPath, const std::string& detail = {});
+
+    std::vector<std::string> log;
+    // What the last copy took; nullopt when nothing was copied since the clipboard was emptied.
+    std::optional<std::vector<ShapeData>> clipboard;
+    int instancesAlive = 0;
+    int instancesStarted = 0;
+    // Called at every logged call, for tests that act in the middle of a run.
+    std::function<void(const std::string&)> onCall;
+
+    // The log entries that begin with prefix.
+    std::vector<std::string> calls(const std::string& prefix) const;
+
+private:
+    struct Failure
+    {
+        std::string member;
+        std::string documentPath;
+        int times;
+    };
+    std::vector<Failure> m_failures;
+};
+
+} // namespace fake
