@@ -3,9 +3,11 @@
 //   bench_walk --generate DIR [FOLDERS FILES_PER_FOLDER]   builds the tree
 //   bench_walk DIR                                         measures
 #include "filelist/ListView.h"
+#include "join/JoinLock.h"
 #include "shell/Form1.h"
 #include "shell/Prompts.h"
 #include "shell/SettingsStore.h"
+#include "vsdx/Engine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +111,9 @@ int main(int argc, char** argv)
 
     BenchPrompts prompts(folder);
     shell::SettingsStore settings;
-    shell::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }});
+    vsdx::Engine engine;
+    join::UserJoinLock joinLock(QDir(home.path()).filePath(QStringLiteral("join.lock")));
+    shell::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
     form.show();
     // Alternating runs on a machine shared with other work; the median ratio is the result.
     constexpr int Runs = 3;

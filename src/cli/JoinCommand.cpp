@@ -162,7 +162,7 @@ int joinCommand(const QStringList& arguments,
     if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
         return NotEverythingJoined;
 
-    const FileList files(expandFolders(request->paths));
+    const FileList files(expandFolders(request->paths, prompts));
     if (files.count() == 0) {
         err << "ossiline-join: No files added." << Qt::endl;
         return BadUsage;

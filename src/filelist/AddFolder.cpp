@@ -10,28 +10,11 @@
 #include "shell/SettingsStore.h"
 #include "shell/Trap.h"
 
-#include <QCoreApplication>
-
 namespace filelist {
-
-const FolderReader& fileSystemReader()
-{
-    static const FolderReader reader;
-    return reader;
-}
-
-void yieldToEventLoop()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const WalkEnvironment& walk)
 {
-    QStringList folders{folder + Separator()};
-    GetSubDirectories2016(folders, true, walk);
-    for (const QString& entry : std::as_const(folders))
-        list.appendPaths(AddableFilesInFolder(entry, pattern));
+    ForEachFileOfTree(folder, pattern, walk, [&](const QStringList& files) { list.appendPaths(files); });
 }
 
 void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& environment)

@@ -36,13 +36,7 @@ struct FolderCommandEnvironment
 void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& environment);
 
 // Appends the files of folder and of every folder below it that the walk accepts, each dropped or
-// chosen folder's tree in walk order, names in file-system order.
+// chosen folder's tree in walk order, names in listing order.
 void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const WalkEnvironment& walk);
-
-// The reader of the real file system.
-const FolderReader& fileSystemReader();
-
-// Lets the window process pending events, when there is an application to do it.
-void yieldToEventLoop();
 
 } // namespace filelist

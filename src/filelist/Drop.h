@@ -16,7 +16,7 @@ bool HoldsFileList(const QMimeData& data);
 QStringList DroppedPaths(const QMimeData& data);
 
 // Appends what was dropped, in order: a folder expands in place into every file of its tree (walk
-// order, names in file-system order, the same exclusions as the folder command); anything else is
+// order, names in listing order, the same exclusions as the folder command); anything else is
 // appended exactly as given, unchecked.
 void AddDroppedPaths(ListView& list, const QStringList& paths, const WalkEnvironment& walk);
 

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace filelist {
 namespace {
@@ -57,6 +60,17 @@ bool isNonRegularEntry(unsigned char type)
 }
 
 } // namespace
+
+bool ListedBefore(const QString& a, const QString& b)
+{
+    const int ignoringCase = a.compare(b, Qt::CaseInsensitive);
+    return ignoringCase != 0 ? ignoringCase < 0 : a < b;
+}
+
+void SortAsListed(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), ListedBefore);
+}
 
 bool MatchesWildcard(const QString& name, const QString& pattern)
 {
@@ -109,6 +123,7 @@ void scanFolder(const QString& folder, const QString& pattern, const std::functi
     if (!dir)
         return;
     const int folderHandle = ::dirfd(dir.get());
+    std::vector<std::pair<QString, int>> files;
     while (const dirent* entry = ::readdir(dir.get())) {
         if (isNonRegularEntry(entry->d_type))
             continue;
@@ -126,8 +141,11 @@ void scanFolder(const QString& folder, const QString& pattern, const std::functi
             struct stat link = {};
             isLink = ::fstatat(folderHandle, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
         }
-        found(name, attributesOf(facts.st_mode, isLink, name));
+        files.emplace_back(name, attributesOf(facts.st_mode, isLink, name));
     }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return ListedBefore(a.first, b.first); });
+    for (const auto& [name, attributes] : files)
+        found(name, attributes);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace filelist {
 
 // The names (no folder) of the files directly in folder that match the wildcard pattern and pass
-// IsExistingFile, hidden files included, in the order the file system enumerates them. The folder
+// IsExistingFile, hidden files included, in listing order (see ListedBefore). The folder
 // may end with a separator or not. A folder that cannot be read gives no names. Never throws.
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
@@ -17,6 +17,11 @@ bool IsExistingFile(const QString& path);
 // True when a folder name must not be walked into: a control character (below 32 or 127 to 159),
 // a "?", or bytes that do not decode to text (they could not be named again). Empty gives false.
 bool HasUnsafeChars(const QString& name);
+
+// The order in which folder listings give names: by name with letter case aside, as the platform's
+// file search lists an NTFS folder (the file system's own order here is arbitrary), then by case.
+bool ListedBefore(const QString& a, const QString& b);
+void SortAsListed(QStringList& names);
 
 // Wildcard match as the platform's file search does it: "*" any run, "?" one character, letter
 // case ignored, a trailing ".*" also matches a name without extension ("*.*" matches all), and a

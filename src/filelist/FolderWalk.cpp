@@ -4,6 +4,7 @@
 #include "filelist/Paths.h"
 #include "shell/Trap.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <dirent.h>
@@ -154,6 +155,7 @@ void FolderReader::subFolders(const QString& folder, const std::function<void(co
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(nativePrefix.constData()));
     if (!dir)
         throw FolderListingError(folder, errno);
+    QStringList names;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir.get());
@@ -168,10 +170,37 @@ void FolderReader::subFolders(const QString& folder, const std::function<void(co
             isFolder = ::stat((nativePrefix + name).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
         }
         if (isFolder)
-            found(QFile::decodeName(name));
+            names.append(QFile::decodeName(name));
     }
-    if (errno != 0)
-        throw FolderListingError(folder, errno);
+    const int failure = errno;
+    SortAsListed(names);
+    for (const QString& name : std::as_const(names))
+        found(name);
+    if (failure != 0)
+        throw FolderListingError(folder, failure);
+}
+
+const FolderReader& fileSystemReader()
+{
+    static const FolderReader reader;
+    return reader;
+}
+
+void yieldToEventLoop()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void ForEachFileOfTree(const QString& folder,
+                       const QString& pattern,
+                       const WalkEnvironment& walk,
+                       const std::function<void(const QStringList& files)>& found)
+{
+    QStringList folders{folder + Separator()};
+    GetSubDirectories2016(folders, true, walk);
+    for (const QString& entry : std::as_const(folders))
+        found(AddableFilesInFolder(entry, pattern));
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, const WalkEnvironment& environment)

@@ -48,11 +48,24 @@ struct WalkEnvironment
 
 // Extends folders (entries ending with the separator) by every folder below them that the walk
 // accepts, breadth-first: all folders of depth 1 in the order of their parents and, within one
-// parent, in file-system order; then depth 2, and so on. A folder that cannot be listed for lack
+// parent, in listing order (see ListedBefore); then depth 2, and so on. A folder that cannot be listed for lack
 // of permission or because it is gone is removed silently; a hidden system folder is skipped; a
 // folder already walked (the same device and inode, reached again through a link) is not walked
 // again, so the walk ends on every tree. Paths of PATH_MAX bytes or more are not listed.
 // Unexpected failures are reported in the error box and the walk goes on.
 void GetSubDirectories2016(QStringList& folders, bool recurse, const WalkEnvironment& environment);
+
+// Walks folder and every folder below it and hands the files that the folder command and a drop
+// add (see AddableFilesInFolder) to found, one folder at a time, in walk order.
+void ForEachFileOfTree(const QString& folder,
+                       const QString& pattern,
+                       const WalkEnvironment& walk,
+                       const std::function<void(const QStringList& files)>& found);
+
+// The reader of the real file system.
+const FolderReader& fileSystemReader();
+
+// Lets the window process pending events, when there is an application to do it.
+void yieldToEventLoop();
 
 } // namespace filelist

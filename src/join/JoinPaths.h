@@ -14,7 +14,4 @@ QString FileNameOfPath(const QString& path);
 // The part of path up to and including its last separator; "" when it has none.
 QString FolderOfPath(const QString& path);
 
-// Collapses doubled separators in one left-to-right pass; a leading run of separators becomes one.
-QString NormalizePath(const QString& path);
-
 } // namespace join

@@ -1,5 +1,6 @@
 #include "join/JoinRun.h"
 
+#include "filelist/Paths.h"
 #include "join/JoinLock.h"
 #include "join/JoinPaths.h"
 #include "join/Visio1.h"
@@ -79,7 +80,7 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
         }
         if (index == 1)
             trap(6, [&] { outputPath = outputPathFor(output, file); });
-        trap(6, [&] { outputPath = NormalizePath(outputPath); });
+        trap(6, [&] { outputPath = filelist::NormalizePath(outputPath); });
         trap(6, [&] {
             const int countNow = list.count();
             if (countNow == 0)

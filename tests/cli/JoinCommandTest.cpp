@@ -5,6 +5,7 @@
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "support/ScriptedPrompts.h"
 #include "vsdx/Engine.h"
 
 #include <QDir>
@@ -198,7 +199,8 @@ TEST_F(JoinCommandTest, FoldersExpandBreadthFirstLeavingOutHiddenAndLockFiles)
         write(QString::fromLatin1(name), "x");
     }
     const QString top = file(QStringLiteral("top"));
-    EXPECT_EQ(cli::expandFolders({QStringLiteral("first.vsdx"), top}),
+    testsupport::ScriptedPrompts prompts;
+    EXPECT_EQ(cli::expandFolders({QStringLiteral("first.vsdx"), top + QStringLiteral("/")}, prompts),
               (QStringList{QStringLiteral("first.vsdx"),
                            top + QStringLiteral("/a.vsdx"),
                            top + QStringLiteral("/b.vsdx"),

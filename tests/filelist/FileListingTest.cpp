@@ -1,4 +1,5 @@
 #include "filelist/FileListing.h"
+#include "filelist/FolderWalk.h"
 
 #include "TempTree.h"
 
@@ -118,6 +119,23 @@ TEST(ListFilesInFolder, ListsMatchingRegularFilesWithOrWithoutTrailingSeparator)
     EXPECT_EQ(ListFilesInFolder(tree.root(), QStringLiteral("*.*")).size(), 5);
     EXPECT_TRUE(ListFilesInFolder(tree.root(), QStringLiteral("*..vsd")).isEmpty());
     EXPECT_TRUE(ListFilesInFolder(tree.path(QStringLiteral("missing")), QStringLiteral("*.*")).isEmpty());
+}
+
+TEST(ListFilesInFolder, GivesNamesInOrderWithLetterCaseAside)
+{
+    // The file system's own order is arbitrary; users expect the order a folder window shows.
+    TempTree tree;
+    for (const char* name : {"c.vsdx", "B.vsdx", "a10.vsdx", "a2.vsdx", "b.vsdx", "A.vsdx"})
+        tree.file(QString::fromLatin1(name));
+    tree.folder(QStringLiteral("Zeta"));
+    tree.folder(QStringLiteral("alpha"));
+    tree.folder(QStringLiteral("Beta"));
+    EXPECT_EQ(ListFilesInFolder(tree.root(), QStringLiteral("*.vsdx")),
+              (QStringList{"A.vsdx", "a10.vsdx", "a2.vsdx", "B.vsdx", "b.vsdx", "c.vsdx"}));
+
+    QStringList subFolders;
+    FolderReader().subFolders(tree.root(), [&](const QString& name) { subFolders << name; });
+    EXPECT_EQ(subFolders, (QStringList{"alpha", "Beta", "Zeta"}));
 }
 
 TEST(AddableFilesInFolder, SkipsTildeNamesAndWritableHiddenFiles)

@@ -1,5 +1,7 @@
 #include "join/JoinRun.h"
+
 #include "JoinFixture.h"
+#include "filelist/Paths.h"
 #include "join/JoinPaths.h"
 #include "shell/Trap.h"
 
@@ -180,7 +182,7 @@ TEST(OutputPathTest, FollowsTheSaveOptions)
 {
     using Place = join::OutputChoice::Place;
     EXPECT_EQ(join::outputPathFor({Place::Folder, "/out"}, "/in/a.vsdx"), QStringLiteral("/out/joined.vsdx"));
-    EXPECT_EQ(join::NormalizePath(join::outputPathFor({Place::Folder, "/out/"}, "/in/a.vsdx")),
+    EXPECT_EQ(filelist::NormalizePath(join::outputPathFor({Place::Folder, "/out/"}, "/in/a.vsdx")),
               QStringLiteral("/out/joined.vsdx"));
     EXPECT_EQ(join::outputPathFor({Place::BesideFirstFile, "/out"}, "/plans/a.vsdx"),
               QStringLiteral("/plans/joined.vsdx"));
@@ -188,17 +190,12 @@ TEST(OutputPathTest, FollowsTheSaveOptions)
     EXPECT_EQ(join::outputPathFor({Place::Unset, "/out"}, "/in/a.vsdx"), QString());
 }
 
-TEST(JoinPathsTest, SplitAndNormalise)
+TEST(JoinPathsTest, SplitsAtTheLastSeparator)
 {
     EXPECT_EQ(join::FileNameOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("c.vsdx"));
     EXPECT_EQ(join::FileNameOfPath(QStringLiteral("c.vsdx")), QStringLiteral("c.vsdx"));
     EXPECT_EQ(join::FolderOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("/a/b/"));
     EXPECT_EQ(join::FolderOfPath(QStringLiteral("c.vsdx")), QString());
-    for (const auto& [path, normal] : std::vector<std::pair<QString, QString>>{
-             {"/a//b", "/a/b"}, {"/a///b", "/a//b"}, {"///a//b", "/a/b"}, {"a/b", "a/b"}, {"", ""}}) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(join::NormalizePath(path), normal);
-    }
 }
 
 } // namespace
