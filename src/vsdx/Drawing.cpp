@@ -418,21 +418,36 @@ void Drawing::renamePage(pugi::xml_node page,
                          std::string_view name,
                          const std::function<bool(pugi::xml_node)>& keepsReferences)
 {
-    for (pugi::xml_node other : pagesList().children("Page")) {
-        if (other != page && (name == other.attribute("Name").value() || name == other.attribute("NameU").value())) {
-            throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + std::string(name)
-                               + "\": another page of " + fileName() + " has that name");
+    const auto takenByAnother = [&](const char* attribute, std::string_view candidate) {
+        for (pugi::xml_node other : pagesList().children("Page")) {
+            if (other != page && candidate == other.attribute(attribute).value()) {
+                return true;
+            }
         }
+        return false;
+    };
+    if (takenByAnother("Name", name)) {
+        throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + std::string(name)
+                           + "\": another page of " + fileName() + " has that name");
+    }
+    // The universal name follows the new name. Another page may still use it as its universal name
+    // under a different local one ("Flow 1" with NameU "Page-1"); both names must stay unique, so this
+    // page's universal name then takes the first free numbered form.
+    const std::string newName(name);
+    std::string universal = newName;
+    for (int counter = 1; takenByAnother("NameU", universal) || takenByAnother("Name", universal); ++counter) {
+        universal = newName + "." + std::to_string(counter);
     }
     const std::string oldUniversal = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
     const std::string oldLocal = pageName(page);
-    const std::string newName(name);
-    for (const char* attribute : {"NameU", "Name"}) {
-        (page.attribute(attribute) ? page.attribute(attribute) : page.append_attribute(attribute))
-            .set_value(newName.c_str());
+    (page.attribute("NameU") ? page.attribute("NameU") : page.append_attribute("NameU")).set_value(universal.c_str());
+    (page.attribute("Name") ? page.attribute("Name") : page.append_attribute("Name")).set_value(newName.c_str());
+    // Formulas name pages by their universal names, hyperlinks by the names users see.
+    PageRenames renames{{oldUniversal, universal}};
+    if (oldLocal != oldUniversal) {
+        renames.emplace(oldLocal, newName);
     }
-    PageRenames renames{{oldUniversal, newName}, {oldLocal, newName}};
-    renames.erase(newName);
+    std::erase_if(renames, [](const auto& rename) { return rename.first == rename.second; });
     if (renames.empty()) {
         return;
     }

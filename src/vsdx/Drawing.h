@@ -64,7 +64,8 @@ public:
     pugi::xml_node pageNamed(std::string_view name);
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
     // that named its old name, in the document and in every page for which keepsReferences (when
-    // given) is false. Throws visio::Error when another page has name.
+    // given) is false. NameU becomes name too, or "name.N" when another page uses name as its
+    // universal name. Throws visio::Error when another page has name as its Name.
     void renamePage(pugi::xml_node page,
                     std::string_view name,
                     const std::function<bool(pugi::xml_node)>& keepsReferences = {});

@@ -358,4 +358,33 @@ TEST(ObjectModel, ContractsTheJoinReliesOn)
     expectRendersAs(saved, 3);
 }
 
+// A page may carry a universal name that differs from the name users see ("Flow 1" / "Page-1");
+// giving another page the name "Page-1" must work, with both kinds of name still unique.
+TEST(ObjectModel, RenamingKeepsUniversalNamesUnique)
+{
+    TemporaryFolder folder;
+    Parts parts = ossiline::testreader::minimalDrawing("Page-1");
+    std::string& pages = parts["visio/pages/pages.xml"];
+    pages.replace(pages.find("Name='Page-1'"), 13, "Name='Flow 1'");
+    addPage(parts, 2, "NameU='Page-2' Name='Page-2'", box(1, 5));
+    const std::string path = write(folder, "names.vsdx", parts);
+
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    visio::Document& document = app->documents().open(path);
+    ASSERT_EQ(document.pages().item(1).name(), "Flow 1");
+    visio::Page& second = document.pages().item(2);
+    EXPECT_THROW(second.setName("Flow 1"), visio::Error);
+    second.setName("Page-1");
+    EXPECT_EQ(second.name(), "Page-1");
+    const std::string saved = folder.file("renamed.vsdx");
+    document.saveAs(saved);
+    app->quit();
+
+    const std::string list = ossiline::testreader::readZipEntry(saved, "visio/pages/pages.xml");
+    EXPECT_NE(list.find("NameU=\"Page-1.1\" Name=\"Page-1\""), std::string::npos) << list;
+    EXPECT_EQ(count(list, "NameU=\"Page-1\""), 1) << list;
+    expectRendersAs(saved, 2);
+}
+
 } // namespace
