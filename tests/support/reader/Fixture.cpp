@@ -133,21 +133,13 @@ std::string corpusDir()
     if (const char* dir = std::getenv("OSSILINE_CORPUS_DIR"); dir && fs::is_directory(dir)) {
         return dir;
     }
-    // The build's source folder stands in when the environment does not name one (test discovery
-    // runs without the tests' environment).
+    // The corpus travels with the tests. The build's source folder stands in when the environment
+    // does not name one (test discovery runs without the tests' environment).
     const char* source = std::getenv("OSSILINE_SOURCE_DIR");
     if (!source) {
         source = OSSILINE_TEST_SOURCE_DIR;
     }
-    for (fs::path folder = fs::absolute(source); !folder.empty(); folder = folder.parent_path()) {
-        if (fs::is_directory(folder / "shared" / "corpus")) {
-            return (folder / "shared" / "corpus").string();
-        }
-        if (folder == folder.parent_path()) {
-            break;
-        }
-    }
-    return {};
+    return (fs::absolute(source) / "tests" / "corpus").string();
 }
 
 std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions)

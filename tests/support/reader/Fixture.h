@@ -25,9 +25,8 @@ std::string readZipEntry(const std::string& path, const std::string& entry);
 
 namespace ossiline::testreader {
 
-// The folder of real drawings by others ("" when it cannot be found): $OSSILINE_CORPUS_DIR, else a
-// "shared/corpus" folder in the source tree ($OSSILINE_SOURCE_DIR, else the one built from) or one
-// of its parents.
+// The folder of real drawings by others: $OSSILINE_CORPUS_DIR, else tests/corpus in the source tree
+// ($OSSILINE_SOURCE_DIR, else the one the tests were built from).
 std::string corpusDir();
 
 // Names of the corpus files whose extension is one of extensions (".vsdx" ...), sorted, without the
