@@ -3,7 +3,6 @@
 #include "visio/Error.h"
 #include "vsdx/Format.h"
 
-#include <sstream>
 #include <vector>
 
 namespace vsdx::xml {
@@ -17,18 +16,39 @@ void parse(pugi::xml_document& doc, std::string_view bytes, std::string_view whe
     }
 }
 
+namespace {
+
+// Appends straight to a string: a stream in between costs a copy and a virtual call per chunk, and a
+// join serialises the whole output drawing on every save.
+class StringWriter final : public pugi::xml_writer
+{
+public:
+    explicit StringWriter(std::string& out)
+        : m_out(out)
+    {
+    }
+    void write(const void* data, size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_out;
+};
+
+} // namespace
+
 std::string serialise(const pugi::xml_document& doc)
 {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
+    std::string result;
+    StringWriter writer(result);
+    doc.save(writer, "", pugi::format_raw);
+    return result;
 }
 
 std::string serialiseNode(const pugi::xml_node& node)
 {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return out.str();
+    std::string result;
+    StringWriter writer(result);
+    node.print(writer, "", pugi::format_raw);
+    return result;
 }
 
 pugi::xml_node child(pugi::xml_node parent, const char* name)
