@@ -228,8 +228,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (total > limits.maxPackageSize) {
             damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(
-            zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
         if (!file) {
             damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive));
         }

@@ -35,7 +35,8 @@ bool readWhole(const std::string& path, std::uint64_t maxSize, std::string& byte
 
 } // namespace
 
-std::unique_ptr<SourceArchive> SourceArchive::open(const std::string& path, std::uint64_t maxHeldSize, std::string& reason)
+std::unique_ptr<SourceArchive>
+SourceArchive::open(const std::string& path, std::uint64_t maxHeldSize, std::string& reason)
 {
     std::unique_ptr<SourceArchive> result(new SourceArchive);
     if (readWhole(path, maxHeldSize, result->m_bytes)) {
@@ -82,8 +83,8 @@ bool SourceArchive::canCopy(std::uint64_t index) const
     if (zip_stat_index(m_archive, index, 0, &stat) != 0) {
         return false;
     }
-    const bool knownMethod = (stat.valid & ZIP_STAT_COMP_METHOD)
-                             && (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE);
+    const bool knownMethod =
+        (stat.valid & ZIP_STAT_COMP_METHOD) && (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE);
     const bool plain = !(stat.valid & ZIP_STAT_ENCRYPTION_METHOD) || stat.encryption_method == ZIP_EM_NONE;
     return knownMethod && plain;
 }
