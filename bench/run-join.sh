@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times ossiline-join on N and 2N generated inputs and prints seconds per run, the growth
-# time(2N)/time(N) (2 when a join's cost is linear in its inputs, 4 when quadratic) and the size of
-# the joined drawing.
-#   bench/run-join.sh [-b BUILD_DIR] [-n "50 100"] [-p]
+# cpu(2N)/cpu(N) (2 when a join's cost is linear in its inputs, 4 when quadratic) and the size of
+# the joined drawing. Needs GNU time (/usr/bin/time) and bc.
+#   bench/run-join.sh [-b BUILD_DIR] [-x PROGRAM] [-n "50 100"] [-p]
 #     -b  build folder, configured as Release when new (default build-bench)
+#     -x  time this ossiline-join instead of building one (to compare with another version)
 #     -n  the values of N (default "50 100"; each is run with N and 2N inputs)
 #     -p  also profile a join of 12 inputs with valgrind's callgrind and print the top functions
 # The inputs cycle through a few drawings of /work/shared/corpus (or $OSSILINE_CORPUS): small and
@@ -13,9 +14,11 @@ cd "$(dirname "$0")/.."
 build_dir=build-bench
 counts="50 100"
 profile=0
-while getopts "b:n:p" option; do
+join_program=
+while getopts "b:x:n:p" option; do
     case $option in
     b) build_dir=$OPTARG ;;
+    x) join_program=$(realpath "$OPTARG") ;;
     n) counts=$OPTARG ;;
     p) profile=1 ;;
     *) exit 2 ;;
@@ -25,11 +28,13 @@ corpus=${OSSILINE_CORPUS:-/work/shared/corpus}
 drawings=(libvisio__testfile1.vsdx pyvsdx__test3_house.vsdx poi__test.vsdx pyvsdx__media.vsdx
     libvisio__color-boxes.vsdx aspose-net__Working-with-Pages_Drawing1.vsdx pyvsdx__test5_master.vsdx)
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSSILINE_TESTS=OFF >/dev/null
+if [ -z "$join_program" ]; then
+    if [ ! -f "$build_dir/build.ninja" ]; then
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSSILINE_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$build_dir" --target ossiline-join >/dev/null
+    join_program=$(realpath "$build_dir/bin/ossiline-join")
 fi
-cmake --build "$build_dir" --target ossiline-join >/dev/null
-join_program=$(realpath "$build_dir/bin/ossiline-join")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,37 +49,36 @@ generate() {
     done
 }
 
-# Prints the seconds one join of count inputs takes; leaves the output in $work/out-<count>.
+# Prints the wall-clock and CPU (user + system) seconds one join of count inputs takes; leaves the
+# output in $work/out-<count>. CPU time is the steadier measure on a machine shared with other work.
 time_join() {
     local count=$1
     local inputs="$work/in-$count" output="$work/out-$count"
     [ -d "$inputs" ] || generate "$inputs" "$count"
     rm -rf "$output" && mkdir -p "$output"
-    local start end
-    start=$(date +%s.%N)
-    "$join_program" -o "$output" "$inputs"/* >"$work/log-$count" 2>&1 || {
+    if ! /usr/bin/time -f "%e %U %S" -o "$work/time-$count" "$join_program" -o "$output" "$inputs"/* \
+        >"$work/log-$count" 2>&1; then
         cat "$work/log-$count" >&2
         exit 1
-    }
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+    fi
+    awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time-$count"
 }
 
 joined_size() {
     stat -c %s "$work/out-$1"/joined.* 2>/dev/null || echo "?"
 }
 
-printf '%8s %10s %12s %10s\n' inputs seconds "s per file" "bytes out"
+printf '%8s %10s %10s %14s %10s\n' inputs "wall s" "cpu s" "cpu s per file" "bytes out"
 for n in $counts; do
     for count in "$n" "$((2 * n))"; do
-        seconds=$(time_join "$count")
-        eval "seconds_$count=$seconds"
-        printf '%8d %10.2f %12.4f %10s\n' "$count" "$seconds" "$(echo "$seconds / $count" | bc -l)" \
+        read -r wall cpu < <(time_join "$count")
+        eval "cpu_$count=$cpu"
+        printf '%8d %10.2f %10.2f %14.4f %10s\n' "$count" "$wall" "$cpu" "$(echo "$cpu / $count" | bc -l)" \
             "$(joined_size "$count")"
     done
-    first=seconds_$n
-    second=seconds_$((2 * n))
-    printf 'growth time(%d)/time(%d) = %.2f\n' "$((2 * n))" "$n" "$(echo "${!second} / ${!first}" | bc -l)"
+    first=cpu_$n
+    second=cpu_$((2 * n))
+    printf 'growth cpu(%d)/cpu(%d) = %.2f\n' "$((2 * n))" "$n" "$(echo "${!second} / ${!first}" | bc -l)"
 done
 
 if [ "$profile" = 1 ]; then
