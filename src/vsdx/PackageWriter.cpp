@@ -164,13 +164,19 @@ void Package::write(const std::string& path)
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
     for (const Entry& entry : entries) {
         const std::string& name = entry.name;
-        zip_source_t* source = entry.copyOf >= 0 && m_source
-                                   ? m_source->copy(archive, static_cast<zip_uint64_t>(entry.copyOf))
-                                   : zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const bool copied = entry.copyOf >= 0 && m_source;
+        zip_source_t* source = copied ? m_source->copy(archive, static_cast<zip_uint64_t>(entry.copyOf))
+                                      : zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (source) {
                 zip_source_free(source);
             }
+            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+        }
+        if (!copied
+            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, format::DeflateLevel)
+                   != 0) {
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
     }
