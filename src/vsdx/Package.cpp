@@ -411,6 +411,32 @@ pugi::xml_document& Package::xml(std::string_view name)
     return *part.xml;
 }
 
+void Package::releaseIfUnchanged(std::string_view name)
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end()) {
+        return;
+    }
+    Part& part = found->second;
+    if (part.xml && part.entry >= 0 && xml::serialise(*part.xml) == part.bytes) {
+        part.xml.reset();
+    }
+}
+
+bool Package::mayContain(std::string_view name, std::initializer_list<std::string_view> words) const
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end() || found->second.xml) {
+        return true;
+    }
+    const std::string_view text = found->second.bytes;
+    if (text.find("&#") != std::string_view::npos) {
+        return true;
+    }
+    return std::any_of(
+        words.begin(), words.end(), [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
+
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
 {
     Part& part = m_parts[std::string(name)];

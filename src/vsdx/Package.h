@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,13 @@ public:
     // The parsed XML of a part; the document is owned by the package and lives until the part is
     // removed. Throws visio::Error naming the part when it is missing or not well-formed.
     pugi::xml_document& xml(std::string_view part);
+    // Drops the parsed document of a part when serialising it gives back the bytes read, so that a
+    // save writes the part as read without serialising it, and a later xml() parses it again. Every
+    // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
+    void releaseIfUnchanged(std::string_view part);
+    // Whether the text of a part may contain one of words: false only for a part held unparsed whose
+    // bytes contain none of them and no character reference (which could spell one). Never throws.
+    bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
     // Adds or replaces a part with raw bytes and a content type.
     void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
     // Adds or replaces a part with an empty XML document that the caller fills; returns it.

@@ -100,17 +100,27 @@ pugi::xml_node section(pugi::xml_node sheet, std::string_view name)
 
 void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit)
 {
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
+    // Through the parent links rather than recursion (hostile files nest deeply) or a stack of
+    // pending nodes (the walk runs over whole output drawings and the stack cost most of it).
+    if (root.type() != pugi::node_element) {
+        return;
+    }
+    pugi::xml_node node = root;
+    while (true) {
+        if (node.type() == pugi::node_element) {
+            visit(node);
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
         }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
         }
+        if (node == root) {
+            return;
+        }
+        node = node.next_sibling();
     }
 }
 
