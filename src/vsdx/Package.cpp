@@ -246,13 +246,17 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         }
         const std::int64_t entry = m_source->canCopy(static_cast<zip_uint64_t>(index)) ? index : -1;
         std::string source;
-        if (name == "/[Content_Types].xml") {
-            contentTypes = data;
-            hasContentTypes = true;
-            m_generatedAsRead[entryName] = {entry, std::move(data)};
-        } else if (relationshipsSource(name, source)) {
-            relationshipParts.emplace_back(source, data);
-            m_generatedAsRead[entryName] = {entry, std::move(data)};
+        if (name == "/[Content_Types].xml" || relationshipsSource(name, source)) {
+            // Regenerated on save; kept as read when the entry can be copied should nothing change.
+            if (entry >= 0) {
+                m_generatedAsRead[entryName] = {entry, data};
+            }
+            if (name == "/[Content_Types].xml") {
+                contentTypes = std::move(data);
+                hasContentTypes = true;
+            } else {
+                relationshipParts.emplace_back(source, std::move(data));
+            }
         } else {
             Part& part = m_parts[name];
             part.bytes = std::move(data);
