@@ -6,7 +6,8 @@
 #     -b  build folder, configured as Release when new (default build-bench)
 #     -x  time this ossiline-join instead of building one (to compare with another version)
 #     -n  the values of N (default "50 100"; each is run with N and 2N inputs)
-#     -p  also profile a join of 12 inputs with valgrind's callgrind and print the top functions
+#     -p  also profile a join of 12 inputs with valgrind's callgrind and print where the engine spends
+#         its time (XML parse and serialise, zip inflate and deflate, paste, page checks)
 # The inputs cycle through a few drawings of /work/shared/corpus (or $OSSILINE_CORPUS): small and
 # large, with masters, pictures and background pages, so the output grows as real joins do.
 set -euo pipefail
@@ -90,5 +91,7 @@ if [ "$profile" = 1 ]; then
     mkdir -p "$work/out-profile"
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
         "$join_program" -o "$work/out-profile" "$work/in-profile"/* >/dev/null 2>&1
-    callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null | head -60
+    # Inclusive instruction counts of the engine's phases and of zlib, the largest first.
+    callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null |
+        grep -E "PROGRAM TOTALS|vsdx::|^ *[0-9,]+ .*(deflate|inflate) \[" | head -40 | cut -c1-160
 fi
