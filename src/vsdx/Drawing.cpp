@@ -97,6 +97,9 @@ void Drawing::checkStructure()
             // Visio and libvisio read them; a paste renumbers what collides.
             xml::forEachShape(
                 pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+            // Checked pages are held as read until used: a join opens the growing output for each
+            // file it appends and changes none of the pages already in it.
+            m_package->releaseIfUnchanged(pagePart(page));
         }
     }
     ids.clear();
@@ -115,6 +118,7 @@ void Drawing::checkStructure()
                 if (std::string_view(m_package->xml(part).document_element().name()) != "MasterContents") {
                     damaged(part, "the master part's root element is not MasterContents");
                 }
+                m_package->releaseIfUnchanged(part);
             }
         }
     }
@@ -455,7 +459,11 @@ void Drawing::renamePage(pugi::xml_node page,
     for (pugi::xml_node other : pagesList().children("Page")) {
         if (!keepsReferences || !keepsReferences(other)) {
             renamePageReferences(other.child("PageSheet"), renames);
-            renamePageReferences(pageContents(other), renames);
+            // Only Pages[...] formulas and SubAddress cells name pages; a page held as read that has
+            // neither is left unparsed.
+            if (m_package->mayContain(pagePart(other), {"Pages[", "SubAddress"})) {
+                renamePageReferences(pageContents(other), renames);
+            }
         }
     }
 }

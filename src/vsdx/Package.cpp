@@ -2,6 +2,7 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
+#include "vsdx/SourceArchive.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 namespace vsdx {
 
 namespace {
-
-struct ZipCloser
-{
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 struct ZipFileCloser
 {
@@ -174,6 +169,8 @@ Package::Package(std::string fileName)
 {
 }
 
+Package::~Package() = default;
+
 void Package::damaged(std::string_view part, std::string_view what) const
 {
     throw visio::Error(m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
@@ -194,16 +191,14 @@ std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits
 
 void Package::readZip(const std::string& path, const ReadLimits& limits)
 {
-    int errorCode = 0;
-    ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &errorCode));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const std::string reason = zip_error_strerror(&error);
-        zip_error_fini(&error);
+    // A file no larger than its parts may inflate to is held, so that unchanged parts are copied on save.
+    std::string reason;
+    m_source = SourceArchive::open(path, limits.maxPackageSize, reason);
+    if (!m_source) {
         damaged({}, "it cannot be read as a zip archive (" + reason + ")");
     }
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    zip_t* const archive = m_source->archive();
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.maxPartCount) {
         damaged({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
     }
@@ -215,8 +210,8 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
     for (zip_int64_t index = 0; index < entries; ++index) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            damaged({}, std::string("entry ") + std::to_string(index) + ": " + zip_strerror(archive.get()));
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            damaged({}, std::string("entry ") + std::to_string(index) + ": " + zip_strerror(archive));
         }
         const std::string entryName = stat.name ? stat.name : "";
         if (entryName.empty() || entryName.ends_with('/')) {
@@ -233,10 +228,9 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (total > limits.maxPackageSize) {
             damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(
-            zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
         if (!file) {
-            damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive.get()));
+            damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive));
         }
         std::string data(stat.size, '\0');
         zip_uint64_t done = 0;
@@ -250,15 +244,27 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             }
             done += static_cast<zip_uint64_t>(got);
         }
+        const std::int64_t entry = m_source->canCopy(static_cast<zip_uint64_t>(index)) ? index : -1;
         std::string source;
-        if (name == "/[Content_Types].xml") {
-            contentTypes = std::move(data);
-            hasContentTypes = true;
-        } else if (relationshipsSource(name, source)) {
-            relationshipParts.emplace_back(source, std::move(data));
+        if (name == "/[Content_Types].xml" || relationshipsSource(name, source)) {
+            // Regenerated on save; kept as read when the entry can be copied should nothing change.
+            if (entry >= 0) {
+                m_generatedAsRead[entryName] = {entry, data};
+            }
+            if (name == "/[Content_Types].xml") {
+                contentTypes = std::move(data);
+                hasContentTypes = true;
+            } else {
+                relationshipParts.emplace_back(source, std::move(data));
+            }
         } else {
-            m_parts[name].bytes = std::move(data);
+            Part& part = m_parts[name];
+            part.bytes = std::move(data);
+            part.entry = entry;
         }
+    }
+    if (!m_source->isHeld()) {
+        m_source.reset();
     }
     if (hasContentTypes) {
         readContentTypes(contentTypes);
@@ -401,10 +407,38 @@ pugi::xml_document& Package::xml(std::string_view name)
             damaged(name, "the part has no root element");
         }
         part.xml = std::move(doc);
-        part.bytes.clear();
-        part.bytes.shrink_to_fit();
+        if (part.entry < 0) {
+            part.bytes.clear();
+            part.bytes.shrink_to_fit();
+        }
     }
     return *part.xml;
+}
+
+void Package::releaseIfUnchanged(std::string_view name)
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end()) {
+        return;
+    }
+    Part& part = found->second;
+    if (part.xml && part.entry >= 0 && xml::serialise(*part.xml) == part.bytes) {
+        part.xml.reset();
+    }
+}
+
+bool Package::mayContain(std::string_view name, std::initializer_list<std::string_view> words) const
+{
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end() || found->second.xml) {
+        return true;
+    }
+    const std::string_view text = found->second.bytes;
+    if (text.find("&#") != std::string_view::npos) {
+        return true;
+    }
+    return std::any_of(
+        words.begin(), words.end(), [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
 }
 
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
@@ -413,12 +447,14 @@ void Package::setBytes(std::string_view name, std::string data, std::string_view
     part.xml.reset();
     part.bytes = std::move(data);
     part.contentType = contentType;
+    part.entry = -1;
 }
 
 pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
 {
     Part& part = m_parts[std::string(name)];
     part.bytes.clear();
+    part.entry = -1;
     part.xml = std::make_unique<pugi::xml_document>();
     part.contentType = contentType;
     return *part.xml;

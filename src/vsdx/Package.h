@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include <pugixml.hpp>
 
 namespace vsdx {
+
+class SourceArchive;
 
 // One relationship of a part (or of the package itself). Internal targets are held as absolute part
 // names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
@@ -34,10 +37,15 @@ ReadLimits defaultReadLimits();
 
 // An Open XML package held in memory: its parts, their content types and relationships. Parts it
 // does not understand are kept byte for byte; XML parts are parsed on first use and written back as
-// parsed. Part names are absolute ("/visio/document.xml") and compared as stored.
+// parsed. A part whose content is still what was read is written by copying its compressed entry.
+// Part names are absolute ("/visio/document.xml") and compared as stored.
 class Package
 {
 public:
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
     // Reads the package at path. displayName names the file in error messages. Throws visio::Error
     // for a damaged zip, a part over the size limits, duplicate part names or a relationship pointing
     // outside the package or at a missing part.
@@ -55,6 +63,13 @@ public:
     // The parsed XML of a part; the document is owned by the package and lives until the part is
     // removed. Throws visio::Error naming the part when it is missing or not well-formed.
     pugi::xml_document& xml(std::string_view part);
+    // Drops the parsed document of a part when serialising it gives back the bytes read, so that a
+    // save writes the part as read without serialising it, and a later xml() parses it again. Every
+    // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
+    void releaseIfUnchanged(std::string_view part);
+    // Whether the text of a part may contain one of words: false only for a part held unparsed whose
+    // bytes contain none of them and no character reference (which could spell one). Never throws.
+    bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
     // Adds or replaces a part with raw bytes and a content type.
     void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
     // Adds or replaces a part with an empty XML document that the caller fills; returns it.
@@ -88,9 +103,19 @@ public:
 private:
     struct Part
     {
+        // The content; while the part is parsed, the content as read (compared on save), else "".
         std::string bytes;
         std::unique_ptr<pugi::xml_document> xml;
         std::string contentType;
+        // The entry of m_source holding the content as read, compressed; -1 once set in memory or when
+        // the entry cannot be copied.
+        std::int64_t entry = -1;
+    };
+    // A generated part ([Content_Types].xml, relationships) as read, by entry name without "/".
+    struct GeneratedEntry
+    {
+        std::int64_t entry;
+        std::string bytes;
     };
 
     explicit Package(std::string fileName);
@@ -106,6 +131,8 @@ private:
     std::map<std::string, Part, std::less<>> m_parts;
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
+    std::unique_ptr<SourceArchive> m_source; // null when the file was too large to hold
+    std::map<std::string, GeneratedEntry, std::less<>> m_generatedAsRead;
 };
 
 // The text with ASCII letters in lower case (part names and extensions compare that way).

@@ -2,6 +2,7 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
+#include "vsdx/SourceArchive.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -91,29 +92,49 @@ std::string Package::serialisedRelationships(const std::string& source) const
 
 void Package::write(const std::string& path)
 {
-    // The entries' bytes must outlive zip_close, which is when libzip reads them.
+    // The entries' bytes must outlive zip_close, which is when libzip reads them. An entry whose
+    // content is byte for byte what was read is copied compressed from the archive read: a join saves
+    // a growing drawing over and over, and deflating all of it each time made the join quadratic.
+    struct Entry
+    {
+        std::string name;
+        const std::string* bytes;
+        std::int64_t copyOf;
+    };
     std::deque<std::string> buffers;
-    std::vector<std::pair<std::string, const std::string*>> entries;
-    buffers.push_back(serialisedContentTypes());
-    entries.emplace_back("[Content_Types].xml", &buffers.back());
+    std::vector<Entry> entries;
+    const auto addGenerated = [&](std::string name, std::string bytes) {
+        const auto asRead = m_generatedAsRead.find(name);
+        if (asRead != m_generatedAsRead.end() && asRead->second.entry >= 0 && asRead->second.bytes == bytes) {
+            entries.push_back({std::move(name), &asRead->second.bytes, asRead->second.entry});
+            return;
+        }
+        buffers.push_back(std::move(bytes));
+        entries.push_back({std::move(name), &buffers.back(), -1});
+    };
+    addGenerated("[Content_Types].xml", serialisedContentTypes());
     for (const auto& [source, list] : m_relationships) {
         if (list.empty() || (!source.empty() && !contains(source))) {
             continue;
         }
-        buffers.push_back(serialisedRelationships(source));
-        entries.emplace_back(relationshipsPartName(source).substr(1), &buffers.back());
+        addGenerated(relationshipsPartName(source).substr(1), serialisedRelationships(source));
     }
     for (const auto& [name, part] : m_parts) {
-        if (part.xml) {
-            buffers.push_back(xml::serialise(*part.xml));
-            entries.emplace_back(name.substr(1), &buffers.back());
+        if (!part.xml) {
+            entries.push_back({name.substr(1), &part.bytes, part.entry});
+            continue;
+        }
+        std::string serialised = xml::serialise(*part.xml);
+        if (part.entry >= 0 && serialised == part.bytes) {
+            entries.push_back({name.substr(1), &part.bytes, part.entry});
         } else {
-            entries.emplace_back(name.substr(1), &part.bytes);
+            buffers.push_back(std::move(serialised));
+            entries.push_back({name.substr(1), &buffers.back(), -1});
         }
     }
     // [Content_Types].xml first, then the package relationships, as Visio writes them.
-    std::stable_sort(entries.begin() + 1, entries.end(), [](const auto& a, const auto& b) {
-        return (a.first == "_rels/.rels") > (b.first == "_rels/.rels");
+    std::stable_sort(entries.begin() + 1, entries.end(), [](const Entry& a, const Entry& b) {
+        return (a.name == "_rels/.rels") > (b.name == "_rels/.rels");
     });
 
     std::string temporary = path + ".XXXXXX";
@@ -141,12 +162,21 @@ void Package::write(const std::string& path)
                            + std::to_string(errorCode) + ")");
     }
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data->data(), data->size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    for (const Entry& entry : entries) {
+        const std::string& name = entry.name;
+        const bool copied = entry.copyOf >= 0 && m_source;
+        zip_source_t* source = copied ? m_source->copy(archive, static_cast<zip_uint64_t>(entry.copyOf))
+                                      : zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0);
+        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (source) {
                 zip_source_free(source);
             }
+            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+        }
+        if (!copied
+            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, format::DeflateLevel)
+                   != 0) {
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
     }

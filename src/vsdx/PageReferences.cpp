@@ -1,5 +1,7 @@
 #include "vsdx/PageReferences.h"
 
+#include "vsdx/Xml.h"
+
 #include <string_view>
 
 namespace vsdx {
@@ -52,12 +54,15 @@ std::string renamedAddress(const std::string& address, const PageRenames& rename
 void renameInCell(pugi::xml_node cell, const PageRenames& renames)
 {
     const bool isAddress = std::string_view(cell.attribute("N").value()) == "SubAddress";
-    if (pugi::xml_attribute formula = cell.attribute("F")) {
+    pugi::xml_attribute formula = cell.attribute("F");
+    // Most formulas name no page; they are left alone without copying them.
+    if (formula && (isAddress || std::string_view(formula.value()).find("Pages[") != std::string_view::npos)) {
         const std::string text = formula.value();
         std::string renamed = renamedFormula(text, renames);
         // A hyperlink address written as a string formula: "Page/Shape".
         if (isAddress && renamed.size() >= 2 && renamed.front() == '"' && renamed.back() == '"') {
-            renamed = "\"" + renamedAddress(renamed.substr(1, renamed.size() - 2), renames) + "\"";
+            const std::string address = renamedAddress(renamed.substr(1, renamed.size() - 2), renames);
+            renamed.assign(1, '"').append(address).push_back('"');
         }
         if (renamed != text) {
             formula.set_value(renamed.c_str());
@@ -81,9 +86,14 @@ void renamePageReferences(pugi::xml_node root, const PageRenames& renames)
     if (renames.empty()) {
         return;
     }
-    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F or @N='SubAddress']")) {
-        renameInCell(found.node(), renames);
-    }
+    // A plain walk rather than an XPath query: a join renames each page it adds, and each rename
+    // looks through every page of the output drawing.
+    xml::forEachElement(root, [&](pugi::xml_node node) {
+        if (std::string_view(node.name()) == "Cell"
+            && (node.attribute("F") || std::string_view(node.attribute("N").value()) == "SubAddress")) {
+            renameInCell(node, renames);
+        }
+    });
 }
 
 } // namespace vsdx
@@ -95,14 +105,17 @@ void renameMasterReferences(pugi::xml_node root, const PageRenames& renames)
     if (renames.empty()) {
         return;
     }
-    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::Cell[@F]")) {
-        pugi::xml_attribute formula = found.node().attribute("F");
+    xml::forEachElement(root, [&](pugi::xml_node node) {
+        pugi::xml_attribute formula = node.attribute("F");
+        if (!formula || std::string_view(node.name()) != "Cell") {
+            return;
+        }
         const std::string text = formula.value();
         const std::string renamed = renamedFormula(renamedFormula(text, renames, "Masters["), renames, "USE(");
         if (renamed != text) {
             formula.set_value(renamed.c_str());
         }
-    }
+    });
 }
 
 } // namespace vsdx

@@ -3,7 +3,6 @@
 #include "visio/Error.h"
 #include "vsdx/Format.h"
 
-#include <sstream>
 #include <vector>
 
 namespace vsdx::xml {
@@ -17,18 +16,39 @@ void parse(pugi::xml_document& doc, std::string_view bytes, std::string_view whe
     }
 }
 
+namespace {
+
+// Appends straight to a string: a stream in between costs a copy and a virtual call per chunk, and a
+// join serialises the whole output drawing on every save.
+class StringWriter final : public pugi::xml_writer
+{
+public:
+    explicit StringWriter(std::string& out)
+        : m_out(out)
+    {
+    }
+    void write(const void* data, size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_out;
+};
+
+} // namespace
+
 std::string serialise(const pugi::xml_document& doc)
 {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
+    std::string result;
+    StringWriter writer(result);
+    doc.save(writer, "", pugi::format_raw);
+    return result;
 }
 
 std::string serialiseNode(const pugi::xml_node& node)
 {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return out.str();
+    std::string result;
+    StringWriter writer(result);
+    node.print(writer, "", pugi::format_raw);
+    return result;
 }
 
 pugi::xml_node child(pugi::xml_node parent, const char* name)
@@ -80,17 +100,27 @@ pugi::xml_node section(pugi::xml_node sheet, std::string_view name)
 
 void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit)
 {
-    std::vector<pugi::xml_node> pending{root};
-    while (!pending.empty()) {
-        const pugi::xml_node node = pending.back();
-        pending.pop_back();
-        if (node.type() != pugi::node_element) {
-            continue;
+    // Through the parent links rather than recursion (hostile files nest deeply) or a stack of
+    // pending nodes (the walk runs over whole output drawings and the stack cost most of it).
+    if (root.type() != pugi::node_element) {
+        return;
+    }
+    pugi::xml_node node = root;
+    while (true) {
+        if (node.type() == pugi::node_element) {
+            visit(node);
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
         }
-        visit(node);
-        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) {
-            pending.push_back(child);
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
         }
+        if (node == root) {
+            return;
+        }
+        node = node.next_sibling();
     }
 }
 

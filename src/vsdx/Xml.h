@@ -34,7 +34,7 @@ pugi::xml_node ensureCell(pugi::xml_node sheet, std::string_view name);
 pugi::xml_node section(pugi::xml_node sheet, std::string_view name);
 
 // Calls visit on every element at or under root, depth first, without recursion (hostile files nest
-// deeply).
+// deeply). visit may change the element it is given, but must not remove or move it.
 void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit);
 
 // Calls visit on every Shape element under shapes (a Shapes element), depth first, groups included.

@@ -149,7 +149,8 @@ TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
 }
 
 // Renaming a page keeps what names it working: Pages[...] formulas and hyperlinks to it, and the
-// document properties list the final names.
+// document properties list the final names; in a drawing written by another tool and in one the
+// engine saved.
 TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
 {
     TemporaryFolder folder;
@@ -171,33 +172,43 @@ TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
     parts["_rels/.rels"].insert(parts["_rels/.rels"].find("</Relationships>"),
                                 "<Relationship Id='rId2' Type='http://schemas.openxmlformats.org/officeDocument/2006/"
                                 "relationships/extended-properties' Target='docProps/app.xml'/>");
-    const std::string source = folder.file("source.vsdx");
-    ASSERT_TRUE(ossiline::testreader::writeZip(source, parts));
-
+    const std::string written = folder.file("written.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(written, parts));
+    // Saved once by the engine, the page is held as read after it is checked on open (as the pages of
+    // a join's output are), and the rename must still find the references in it.
     vsdx::Engine engine;
-    auto app = engine.createNew();
-    visio::Document& document = app->documents().open(source);
-    document.pages().add().setName("Second");
-    EXPECT_THROW(document.pages().item(2).setName("Target"), visio::Error);
-    document.pages().item(1).setName("Renamed [1]");
-    const std::string saved = folder.file("saved.vsdx");
-    document.saveAs(saved);
-    app->quit();
+    const std::string resaved = folder.file("resaved.vsdx");
+    {
+        auto app = engine.createNew();
+        app->documents().open(written).saveAs(resaved);
+        app->quit();
+    }
+    for (const std::string& source : {written, resaved}) {
+        SCOPED_TRACE(source);
+        auto app = engine.createNew();
+        visio::Document& document = app->documents().open(source);
+        document.pages().add().setName("Second");
+        EXPECT_THROW(document.pages().item(2).setName("Target"), visio::Error);
+        document.pages().item(1).setName("Renamed [1]");
+        const std::string saved = folder.file("saved.vsdx");
+        document.saveAs(saved);
+        app->quit();
 
-    const std::string page = ossiline::testreader::readZipEntry(saved, "visio/pages/page1.xml");
-    EXPECT_NE(page.find("Pages[Renamed [1]]!ThePage!PageWidth"), std::string::npos) << page;
-    EXPECT_NE(page.find("V=\"Renamed [1]/Sheet.1\""), std::string::npos) << page;
-    const std::string properties = ossiline::testreader::readZipEntry(saved, "docProps/app.xml");
-    EXPECT_NE(properties.find("<vt:lpstr>Seiten</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>"),
-              std::string::npos)
-        << properties;
-    EXPECT_NE(properties.find("<vt:vector size=\"2\" baseType=\"lpstr\"><vt:lpstr>Renamed [1]</vt:lpstr>"
-                              "<vt:lpstr>Second</vt:lpstr></vt:vector>"),
-              std::string::npos)
-        << properties;
-    const ossiline::testreader::Rendering rendering = ossiline::testreader::render(saved);
-    EXPECT_TRUE(rendering.isRead) << rendering.message;
-    EXPECT_EQ(rendering.pages.size(), 2u);
+        const std::string page = ossiline::testreader::readZipEntry(saved, "visio/pages/page1.xml");
+        EXPECT_NE(page.find("Pages[Renamed [1]]!ThePage!PageWidth"), std::string::npos) << page;
+        EXPECT_NE(page.find("V=\"Renamed [1]/Sheet.1\""), std::string::npos) << page;
+        const std::string properties = ossiline::testreader::readZipEntry(saved, "docProps/app.xml");
+        EXPECT_NE(properties.find("<vt:lpstr>Seiten</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>"),
+                  std::string::npos)
+            << properties;
+        EXPECT_NE(properties.find("<vt:vector size=\"2\" baseType=\"lpstr\"><vt:lpstr>Renamed [1]</vt:lpstr>"
+                                  "<vt:lpstr>Second</vt:lpstr></vt:vector>"),
+                  std::string::npos)
+            << properties;
+        const ossiline::testreader::Rendering rendering = ossiline::testreader::render(saved);
+        EXPECT_TRUE(rendering.isRead) << rendering.message;
+        EXPECT_EQ(rendering.pages.size(), 2u);
+    }
 }
 
 // A failed save leaves the target as it was and no temporary file behind.
