@@ -98,6 +98,17 @@ bool isSameOrRenamed(std::string_view existing, std::string_view incoming)
         suffix.begin(), suffix.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// A style's content for comparison: everything but its ID and names.
+std::string styleKey(pugi::xml_node style)
+{
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_copy(style);
+    for (const char* attribute : {"ID", "NameU", "Name"}) {
+        copy.remove_attribute(attribute);
+    }
+    return xml::serialiseNode(copy);
+}
+
 class Importer
 {
 public:
@@ -207,21 +218,21 @@ std::string Importer::styleId(const std::string& sourceId, int depth)
     m_stylesInProgress.erase(sourceId);
     m_colors.remap(copy);
     copy.remove_attribute("ID");
-    const std::string key = xml::serialiseNode(copy);
+    const std::string key = styleKey(copy);
 
+    // An equal style of the same name, or one that arrived renamed from it ("Visio 90.1"), is
+    // reused; otherwise every later paste from the same drawing would add yet another renamed twin,
+    // and the masters that use it would stop matching too.
     pugi::xml_node target = m_drawing.documentChild("StyleSheets");
     std::set<std::string> names;
     const std::string_view incomingName = copy.attribute("NameU").value();
     for (pugi::xml_node style : target.children("StyleSheet")) {
         names.insert(style.attribute("NameU").value());
         names.insert(style.attribute("Name").value());
-        if (incomingName != style.attribute("NameU").value()) {
-            continue; // the key holds the name: only a style of the same name can be equal
+        if (!isSameOrRenamed(style.attribute("NameU").value(), incomingName)) {
+            continue;
         }
-        pugi::xml_document candidate;
-        pugi::xml_node compared = candidate.append_copy(style);
-        compared.remove_attribute("ID");
-        if (xml::serialiseNode(compared) == key) {
+        if (styleKey(style) == key) {
             return m_styles[sourceId] = style.attribute("ID").value();
         }
     }

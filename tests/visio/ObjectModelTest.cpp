@@ -209,6 +209,41 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     }
 }
 
+// Styles and masters that had to arrive renamed (the target has different ones of the same names)
+// are reused by every later copy of the same drawing instead of piling up as "Name.2", "Name.3"...
+TEST(CopyPaste, RenamedStylesAndMastersAreReusedByLaterCopies)
+{
+    const std::string corpus = ossiline::testreader::corpusDir();
+    TemporaryFolder folder;
+    const std::string target = folder.file("joined.vsdx");
+    saveCopy(corpus + "/libvisio__testfile1.vsdx", target);
+    const std::string source = corpus + "/pyvsdx__test4_connectors.vsdx";
+    const auto countIn = [&](const std::string& part, const std::string& what) {
+        return count(ossiline::testreader::readZipEntry(target, part), what);
+    };
+    ossiline::test::appendDrawing(source, target);
+    const int styles = countIn("visio/document.xml", "<StyleSheet ");
+    const int masters = countIn("visio/masters/masters.xml", "<Master ");
+    ASSERT_NE(ossiline::testreader::readZipEntry(target, "visio/document.xml").find(".1\""), std::string::npos)
+        << "the fixture no longer renames a style on arrival";
+    ossiline::test::appendDrawing(source, target);
+    ossiline::test::appendDrawing(source, target);
+    EXPECT_EQ(countIn("visio/document.xml", "<StyleSheet "), styles);
+    EXPECT_EQ(countIn("visio/masters/masters.xml", "<Master "), masters);
+
+    // The last copy, drawn with the reused styles and masters, looks as the first copy does.
+    const size_t perCopy = ossiline::testreader::render(source).pages.size();
+    const ossiline::testreader::Rendering joined = ossiline::testreader::render(target);
+    ASSERT_TRUE(joined.isRead) << joined.message;
+    ASSERT_GE(joined.pages.size(), 3 * perCopy);
+    const size_t lastCopy = joined.pages.size() - perCopy;
+    const size_t firstCopy = joined.pages.size() - 3 * perCopy;
+    for (size_t page = 0; page < perCopy; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(ossiline::testreader::pageDifference(joined.pages[firstCopy + page], joined.pages[lastCopy + page]), "");
+    }
+}
+
 // Pictures and embedded objects travel with their shapes into parts of the target with relationships
 // of the target page's own numbering.
 TEST(CopyPaste, PicturesAndObjectsComeAlong)
