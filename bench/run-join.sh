@@ -8,7 +8,7 @@
 #     -n  the values of N (default "50 100"; each is run with N and 2N inputs)
 #     -p  also profile a join of 12 inputs with valgrind's callgrind and print where the engine spends
 #         its time (XML parse and serialise, zip inflate and deflate, paste, page checks)
-# The inputs cycle through a few drawings of /work/shared/corpus (or $OSSILINE_CORPUS): small and
+# The inputs cycle through a few drawings of tests/corpus (or $OSSILINE_CORPUS): small and
 # large, with masters, pictures and background pages, so the output grows as real joins do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ while getopts "b:x:n:p" option; do
     *) exit 2 ;;
     esac
 done
-corpus=${OSSILINE_CORPUS:-/work/shared/corpus}
+corpus=${OSSILINE_CORPUS:-$PWD/tests/corpus}
 drawings=(libvisio__testfile1.vsdx pyvsdx__test3_house.vsdx poi__test.vsdx pyvsdx__media.vsdx
     libvisio__color-boxes.vsdx aspose-net__Working-with-Pages_Drawing1.vsdx pyvsdx__test5_master.vsdx)
 
