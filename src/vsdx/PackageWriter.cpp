@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,16 +19,27 @@
 // Writing a package: content types and relationships regenerated from the parts, then the zip
 // written beside the target and renamed over it.
 namespace vsdx {
+namespace {
 
-std::string Package::serialisedContentTypes() const
+// The declaration and root element that the package's own XML parts ([Content_Types].xml and the
+// relationship parts) start with.
+pugi::xml_node startPackageXml(pugi::xml_document& doc, const char* rootName, std::string_view xmlNamespace)
 {
-    pugi::xml_document doc;
     auto declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
     declaration.append_attribute("standalone") = "yes";
-    pugi::xml_node types = doc.append_child("Types");
-    types.append_attribute("xmlns") = std::string(format::ContentTypesNamespace).c_str();
+    pugi::xml_node root = doc.append_child(rootName);
+    root.append_attribute("xmlns") = std::string(xmlNamespace).c_str();
+    return root;
+}
+
+} // namespace
+
+std::string Package::serialisedContentTypes() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node types = startPackageXml(doc, "Types", format::ContentTypesNamespace);
     // Defaults for the extensions in use, with the type most of their parts have; every other part
     // gets an Override, so no part is left without a type and none has two.
     std::map<std::string, std::map<std::string, int>> byExtension;
@@ -69,12 +81,7 @@ std::string Package::serialisedContentTypes() const
 std::string Package::serialisedRelationships(const std::string& source) const
 {
     pugi::xml_document doc;
-    auto declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    pugi::xml_node root = doc.append_child("Relationships");
-    root.append_attribute("xmlns") = std::string(format::PackageRelationshipsNamespace).c_str();
+    pugi::xml_node root = startPackageXml(doc, "Relationships", format::PackageRelationshipsNamespace);
     for (const auto& relationship : relationships(source)) {
         pugi::xml_node node = root.append_child("Relationship");
         node.append_attribute("Id") = relationship.id.c_str();
