@@ -4,9 +4,9 @@
 //   bench_walk DIR                                         measures
 #include "filelist/ListView.h"
 #include "join/JoinLock.h"
-#include "shell/Form1.h"
-#include "shell/Prompts.h"
-#include "shell/SettingsStore.h"
+#include "app/Form1.h"
+#include "core/Prompts.h"
+#include "core/SettingsStore.h"
 #include "vsdx/Engine.h"
 
 #include <QApplication>
@@ -23,21 +23,21 @@
 namespace {
 
 // Answers the folder command's two questions with the extension and the folder to walk.
-class BenchPrompts : public shell::Prompts
+class BenchPrompts : public core::Prompts
 {
 public:
     explicit BenchPrompts(QString folder)
         : m_folder(std::move(folder))
     {
     }
-    shell::MessageAnswer
-    messageBox(const QString& text, const QString&, shell::MessageButtons, shell::MessageIcon) override
+    core::MessageAnswer
+    messageBox(const QString& text, const QString&, core::MessageButtons, core::MessageIcon) override
     {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        return shell::MessageAnswer::Ok;
+        return core::MessageAnswer::Ok;
     }
     QString inputBox(const QString&, const QString&, const QString&) override { return QStringLiteral("vsd"); }
-    QStringList openFiles(QWidget*, const shell::OpenFilesRequest&) override { return {}; }
+    QStringList openFiles(QWidget*, const core::OpenFilesRequest&) override { return {}; }
     QString browseForFolder(QWidget*, const QString&, const QString&) override { return m_folder; }
     bool openFolder(const QString&) override { return false; }
 
@@ -110,10 +110,10 @@ int main(int argc, char** argv)
     countWithFind(folder, &warmUp); // both runs then start from the same warm cache
 
     BenchPrompts prompts(folder);
-    shell::SettingsStore settings;
+    core::SettingsStore settings;
     vsdx::Engine engine;
     join::UserJoinLock joinLock(QDir(home.path()).filePath(QStringLiteral("join.lock")));
-    shell::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
+    app::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
     form.show();
     // Alternating runs on a machine shared with other work; the median ratio is the result.
     constexpr int Runs = 3;

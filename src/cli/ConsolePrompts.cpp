@@ -1,6 +1,6 @@
 #include "cli/ConsolePrompts.h"
 
-#include "shell/ErrorBox.h"
+#include "core/ErrorBox.h"
 
 #include <QTextStream>
 
@@ -20,20 +20,20 @@ QString consoleText(const QString& text)
     return lines;
 }
 
-shell::MessageAnswer
-ConsolePrompts::messageBox(const QString& text, const QString& title, shell::MessageButtons buttons, shell::MessageIcon)
+core::MessageAnswer
+ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon)
 {
-    if (buttons == shell::MessageButtons::YesNo) {
+    if (buttons == core::MessageButtons::YesNo) {
         m_err << consoleText(text) << "\n"
               << "Yes (ossiline-join does not wait for answers)" << Qt::endl;
-        return shell::MessageAnswer::Yes;
+        return core::MessageAnswer::Yes;
     }
-    if (title == QLatin1String(shell::ErrorBoxTitle)) {
+    if (title == QLatin1String(core::ErrorBoxTitle)) {
         m_err << title << ": " << consoleText(text) << Qt::endl;
-        return shell::MessageAnswer::Ok;
+        return core::MessageAnswer::Ok;
     }
     m_out << consoleText(text) << Qt::endl;
-    return shell::MessageAnswer::Ok;
+    return core::MessageAnswer::Ok;
 }
 
 QString ConsolePrompts::inputBox(const QString&, const QString&, const QString&)
@@ -41,7 +41,7 @@ QString ConsolePrompts::inputBox(const QString&, const QString&, const QString&)
     return {};
 }
 
-QStringList ConsolePrompts::openFiles(QWidget*, const shell::OpenFilesRequest&)
+QStringList ConsolePrompts::openFiles(QWidget*, const core::OpenFilesRequest&)
 {
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Prompts.h"
+#include "core/Prompts.h"
 
 class QTextStream;
 
@@ -9,17 +9,17 @@ namespace cli {
 // The prompts seam on a console: error boxes go to the error stream with the text the window would
 // show, other messages to the output stream. Nothing waits for an answer: a Yes/No question is printed
 // on the error stream and answered Yes, dialogs give what a cancel gives.
-class ConsolePrompts : public shell::Prompts
+class ConsolePrompts : public core::Prompts
 {
 public:
     ConsolePrompts(QTextStream& out, QTextStream& err);
 
-    shell::MessageAnswer messageBox(const QString& text,
+    core::MessageAnswer messageBox(const QString& text,
                                     const QString& title,
-                                    shell::MessageButtons buttons,
-                                    shell::MessageIcon icon) override;
+                                    core::MessageButtons buttons,
+                                    core::MessageIcon icon) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QStringList openFiles(QWidget* owner, const shell::OpenFilesRequest& request) override;
+    QStringList openFiles(QWidget* owner, const core::OpenFilesRequest& request) override;
     QString browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder) override;
     bool openFolder(const QString& path) override;
 

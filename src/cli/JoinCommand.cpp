@@ -1,11 +1,11 @@
 #include "cli/JoinCommand.h"
 
 #include "cli/ConsolePrompts.h"
-#include "cli/FolderWalk.h"
+#include "files/FolderWalk.h"
 #include "join/JoinRun.h"
 #include "join/Visio1.h"
-#include "shell/MousePointer.h"
-#include "shell/Trap.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +17,14 @@ namespace cli {
 namespace {
 
 // A console has no pointer to show an hourglass on.
-class NoPointer : public shell::PointerHost
+class NoPointer : public core::PointerHost
 {
 public:
-    void setMousePointer(shell::MousePointer pointer) override { m_pointer = pointer; }
-    shell::MousePointer mousePointer() const override { return m_pointer; }
+    void setMousePointer(core::MousePointer pointer) override { m_pointer = pointer; }
+    core::MousePointer mousePointer() const override { return m_pointer; }
 
 private:
-    shell::MousePointer m_pointer = shell::MousePointer::Default;
+    core::MousePointer m_pointer = core::MousePointer::Default;
 };
 
 class ConsoleProgress : public join::JoinProgress
@@ -158,11 +158,11 @@ int joinCommand(const QStringList& arguments,
     ConsolePrompts prompts(out, err);
     NoPointer pointer;
     join::Visio1 visio1({engine, prompts, pointer, lock});
-    shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
+    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
     if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
         return NotEverythingJoined;
 
-    const FileList files(expandFolders(request->paths, prompts));
+    const FileList files(files::expandFolders(request->paths, prompts));
     if (files.count() == 0) {
         err << "ossiline-join: No files added." << Qt::endl;
         return BadUsage;

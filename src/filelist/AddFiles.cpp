@@ -2,15 +2,15 @@
 
 #include "filelist/CommonDialog.h"
 #include "filelist/ListView.h"
-#include "filelist/Paths.h"
-#include "shell/Prompts.h"
-#include "shell/Trap.h"
+#include "files/Paths.h"
+#include "core/Prompts.h"
+#include "core/Trap.h"
 
 namespace filelist {
 
-void AddVisioFiles(CommonDialog& dialog, ListView& list, shell::Prompts& prompts)
+void AddVisioFiles(CommonDialog& dialog, ListView& list, core::Prompts& prompts)
 {
-    shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton1_Click "));
+    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton1_Click "));
     trap(100, [&] { dialog.FileName.clear(); });
     trap(102, [&] { dialog.Flags = 2621953; }); // read-only box checked, multiple selection, explorer, long names
     trap(104, [&] { dialog.DialogTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"); });
@@ -30,8 +30,8 @@ void AddVisioFiles(CommonDialog& dialog, ListView& list, shell::Prompts& prompts
         prompts.messageBox(
             QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."),
             QString(),
-            shell::MessageButtons::Ok,
-            shell::MessageIcon::None);
+            core::MessageButtons::Ok,
+            core::MessageIcon::None);
         return;
     }
 
@@ -49,8 +49,8 @@ void AddVisioFiles(CommonDialog& dialog, ListView& list, shell::Prompts& prompts
         return;
     for (qsizetype index = 1; index < parts.size(); ++index) {
         QString path;
-        trap(128, [&] { path = parts.at(0) + Separator() + parts.at(index); });
-        trap(130, [&] { path = NormalizePath(path); });
+        trap(128, [&] { path = parts.at(0) + files::Separator() + parts.at(index); });
+        trap(130, [&] { path = files::NormalizePath(path); });
         trap(132, [&] { list.append(path); });
     }
 }

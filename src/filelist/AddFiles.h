@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace core {
 class Prompts;
 }
 
@@ -13,6 +13,6 @@ class ListView;
 // list in the dialog's order; several files pass through NormalizePath, a single one is appended as
 // the dialog gave it. A selection too long for the dialog's buffer adds nothing and says so. Other
 // failures are reported in the error box and the command goes on.
-void AddVisioFiles(CommonDialog& dialog, ListView& list, shell::Prompts& prompts);
+void AddVisioFiles(CommonDialog& dialog, ListView& list, core::Prompts& prompts);
 
 } // namespace filelist

@@ -1,27 +1,27 @@
 #include "filelist/AddFolder.h"
 
 #include "filelist/BrowseForFolder.h"
-#include "filelist/FileListing.h"
-#include "filelist/FolderWalk.h"
+#include "files/FileListing.h"
+#include "files/FolderWalk.h"
 #include "filelist/ListView.h"
-#include "filelist/Paths.h"
-#include "shell/MousePointer.h"
-#include "shell/Prompts.h"
-#include "shell/SettingsStore.h"
-#include "shell/Trap.h"
+#include "files/Paths.h"
+#include "core/MousePointer.h"
+#include "core/Prompts.h"
+#include "core/SettingsStore.h"
+#include "core/Trap.h"
 
 namespace filelist {
 
-void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const WalkEnvironment& walk)
+void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const files::WalkEnvironment& walk)
 {
-    ForEachFileOfTree(folder, pattern, walk, [&](const QStringList& files) { list.appendPaths(files); });
+    files::ForEachFileOfTree(folder, pattern, walk, [&](const QStringList& files) { list.appendPaths(files); });
 }
 
 void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& environment)
 {
-    shell::Prompts& prompts = environment.walk.prompts;
-    shell::SettingsStore& settings = environment.settings;
-    shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton4_Click "));
+    core::Prompts& prompts = environment.walk.prompts;
+    core::SettingsStore& settings = environment.settings;
+    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton4_Click "));
     const QString extensionKey = QString::fromLatin1(ExtensionKey);
     const QString lastFolderKey = QString::fromLatin1(LastFolderKey);
 
@@ -49,14 +49,14 @@ void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& en
     trap(333, [&] { lastFolder = chosen; });
     trap(334, [&] { settings.write(lastFolderKey, lastFolder); });
 
-    trap(108, [&] { environment.pointer.setMousePointer(shell::MousePointer::Hourglass); });
+    trap(108, [&] { environment.pointer.setMousePointer(core::MousePointer::Hourglass); });
     QStringList folders;
-    trap(110, [&] { folders = {chosen + Separator()}; });
-    trap(112, [&] { GetSubDirectories2016(folders, true, environment.walk); });
+    trap(110, [&] { folders = {chosen + files::Separator()}; });
+    trap(112, [&] { files::GetSubDirectories2016(folders, true, environment.walk); });
     const QString pattern = QStringLiteral("*.") + extension;
     for (const QString& entry : std::as_const(folders))
-        trap(118, [&] { list.appendPaths(AddableFilesInFolder(entry, pattern)); });
-    trap(130, [&] { environment.pointer.setMousePointer(shell::MousePointer::Default); });
+        trap(118, [&] { list.appendPaths(files::AddableFilesInFolder(entry, pattern)); });
+    trap(130, [&] { environment.pointer.setMousePointer(core::MousePointer::Default); });
 }
 
 } // namespace filelist

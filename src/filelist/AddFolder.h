@@ -4,16 +4,18 @@
 
 class QWidget;
 
-namespace shell {
+namespace core {
 class PointerHost;
 class SettingsStore;
-} // namespace shell
+} // namespace core
+
+namespace files {
+struct WalkEnvironment;
+}
 
 namespace filelist {
 
-class FolderReader;
 class ListView;
-struct WalkEnvironment;
 
 inline constexpr const char* ExtensionKey = "Extension";
 inline constexpr const char* ExtensionDefault = "vsd";
@@ -22,10 +24,10 @@ inline constexpr const char* LastFolderKey = "LastFolder";
 // What "Add All Visio Files In Folder" needs besides the list.
 struct FolderCommandEnvironment
 {
-    shell::SettingsStore& settings;
-    shell::PointerHost& pointer; // shows the hourglass while the folder is walked
+    core::SettingsStore& settings;
+    core::PointerHost& pointer; // shows the hourglass while the folder is walked
     QWidget* owner; // owner of the folder browser
-    const WalkEnvironment& walk; // its prompts serve the command's own questions too
+    const files::WalkEnvironment& walk; // its prompts serve the command's own questions too
 };
 
 // "Add All Visio Files In Folder": asks for an extension (remembered as "Extension") and a folder
@@ -37,6 +39,6 @@ void AddAllVisioFilesInFolder(ListView& list, const FolderCommandEnvironment& en
 
 // Appends the files of folder and of every folder below it that the walk accepts, each dropped or
 // chosen folder's tree in walk order, names in listing order.
-void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const WalkEnvironment& walk);
+void AppendFilesOfTree(ListView& list, const QString& folder, const QString& pattern, const files::WalkEnvironment& walk);
 
 } // namespace filelist

@@ -1,12 +1,12 @@
 #include "filelist/BrowseForFolder.h"
 
-#include "shell/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QDir>
 
 namespace filelist {
 
-QString BrowseForFolder(shell::Prompts& prompts, QWidget* owner, const QString& prompt, const QString& initialFolder)
+QString BrowseForFolder(core::Prompts& prompts, QWidget* owner, const QString& prompt, const QString& initialFolder)
 {
     const QString chosen = prompts.browseForFolder(owner, prompt, initialFolder);
     if (chosen.isEmpty())

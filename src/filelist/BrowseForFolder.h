@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace core {
 class Prompts;
 }
 
@@ -12,6 +12,6 @@ namespace filelist {
 
 // Shows the platform's folder browser (folders only) with initialFolder preselected. Returns the
 // chosen folder without a trailing separator, the root with one; empty when the user cancels.
-QString BrowseForFolder(shell::Prompts& prompts, QWidget* owner, const QString& prompt, const QString& initialFolder);
+QString BrowseForFolder(core::Prompts& prompts, QWidget* owner, const QString& prompt, const QString& initialFolder);
 
 } // namespace filelist

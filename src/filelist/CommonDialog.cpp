@@ -1,7 +1,7 @@
 #include "filelist/CommonDialog.h"
 
-#include "filelist/Paths.h"
-#include "shell/Prompts.h"
+#include "files/Paths.h"
+#include "core/Prompts.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace {
 // The folder that holds every chosen file, and each file's path below it.
 QString multipleSelection(const QStringList& paths)
 {
-    const QChar separator = Separator();
+    const QChar separator = files::Separator();
     // Start from the first file's folder and go up until it holds all the others.
     QString folder = paths.first().left(paths.first().lastIndexOf(separator) + 1);
     for (const QString& path : paths) {
@@ -34,7 +34,7 @@ CommonDialogError::CommonDialogError(int number, const char* description)
 {
 }
 
-CommonDialog::CommonDialog(shell::Prompts& prompts, QWidget* owner)
+CommonDialog::CommonDialog(core::Prompts& prompts, QWidget* owner)
     : QObject(owner)
     , m_prompts(prompts)
     , m_owner(owner)
@@ -43,7 +43,7 @@ CommonDialog::CommonDialog(shell::Prompts& prompts, QWidget* owner)
 
 void CommonDialog::ShowOpen()
 {
-    shell::OpenFilesRequest request;
+    core::OpenFilesRequest request;
     request.title = DialogTitle;
     const QStringList filter = Filter.split(u'|');
     request.filterDescription = filter.value(0);

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace core {
 class Prompts;
 }
 
@@ -34,7 +34,7 @@ public:
     static constexpr int BufferTooSmall = 20476;
     static constexpr int AllowMultiSelect = 512; // the Flags bit that lets the user pick several files
 
-    CommonDialog(shell::Prompts& prompts, QWidget* owner);
+    CommonDialog(core::Prompts& prompts, QWidget* owner);
 
     // After ShowOpen: empty when cancelled; the full path when one file was chosen; for several,
     // the folder (without a trailing separator unless it is the root), then each name, every part
@@ -51,7 +51,7 @@ public:
     void ShowOpen();
 
 private:
-    shell::Prompts& m_prompts;
+    core::Prompts& m_prompts;
     QWidget* m_owner;
 };
 

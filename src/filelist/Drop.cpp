@@ -1,9 +1,9 @@
 #include "filelist/Drop.h"
 
 #include "filelist/AddFolder.h"
-#include "filelist/FolderWalk.h"
+#include "files/FolderWalk.h"
 #include "filelist/ListView.h"
-#include "filelist/Paths.h"
+#include "files/Paths.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -31,11 +31,11 @@ QStringList DroppedPaths(const QMimeData& data)
     return paths;
 }
 
-void AddDroppedPaths(ListView& list, const QStringList& paths, const WalkEnvironment& walk)
+void AddDroppedPaths(ListView& list, const QStringList& paths, const files::WalkEnvironment& walk)
 {
     QStringList files; // consecutive dropped files go in with one update of the list
     for (const QString& path : paths) {
-        if (!IsFolder(path)) {
+        if (!files::IsFolder(path)) {
             files << path;
             continue;
         }
@@ -43,7 +43,7 @@ void AddDroppedPaths(ListView& list, const QStringList& paths, const WalkEnviron
         files.clear();
         // A folder dropped with a trailing separator would otherwise carry it twice.
         QString folder = path;
-        while (folder.size() > 1 && folder.endsWith(Separator()))
+        while (folder.size() > 1 && folder.endsWith(files::Separator()))
             folder.chop(1);
         AppendFilesOfTree(list, folder, QStringLiteral("*.*"), walk);
     }

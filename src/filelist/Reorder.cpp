@@ -1,20 +1,20 @@
 #include "filelist/Reorder.h"
 
 #include "filelist/ListView.h"
-#include "shell/MousePointer.h"
-#include "shell/Trap.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 
 namespace filelist {
 
-bool isBusy(const shell::PointerHost& pointer)
+bool isBusy(const core::PointerHost& pointer)
 {
-    return pointer.mousePointer() == shell::MousePointer::Hourglass;
+    return pointer.mousePointer() == core::MousePointer::Hourglass;
 }
 
-void MoveSelected(ListView& list, MoveDirection direction, const shell::PointerHost& pointer, shell::Prompts& prompts)
+void MoveSelected(ListView& list, MoveDirection direction, const core::PointerHost& pointer, core::Prompts& prompts)
 {
     const bool up = direction == MoveDirection::Up;
-    shell::Trap trap(prompts,
+    core::Trap trap(prompts,
                      up ? QStringLiteral("in Varnetta2021/08/31.Form1.PushButton5_Click ")
                         : QStringLiteral("in Varnetta2021/08/31.Form1.PushButton6_Click "));
     if (trap.condition(100, [&] { return isBusy(pointer); }))
@@ -37,16 +37,16 @@ void MoveSelected(ListView& list, MoveDirection direction, const shell::PointerH
     }
 }
 
-void ClearList(ListView& list, const shell::PointerHost& pointer, shell::Prompts& prompts)
+void ClearList(ListView& list, const core::PointerHost& pointer, core::Prompts& prompts)
 {
-    shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton10_Click "));
+    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton10_Click "));
     trap(100, [&] {
         if (!isBusy(pointer))
             list.clearItems();
     });
 }
 
-void RemoveSelected(ListView& list, const shell::PointerHost& pointer)
+void RemoveSelected(ListView& list, const core::PointerHost& pointer)
 {
     if (isBusy(pointer) || list.count() == 0)
         return;

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 class Prompts;
 class SettingsStore;
-} // namespace shell
+} // namespace core
 
 namespace filelist {
 
@@ -19,13 +19,13 @@ QString samplesFolder(const QString& applicationPath);
 
 // Records the files directly in the samples folder (hidden ones too, in directory order) as their
 // full paths joined by "|", scrambled, in the setting "Snapshot". No samples store an empty value.
-void TakeSampleSnapshot(shell::SettingsStore& settings, const QString& applicationPath);
+void TakeSampleSnapshot(core::SettingsStore& settings, const QString& applicationPath);
 
 // What loading the samples needs.
 struct SampleEnvironment
 {
-    shell::Prompts& prompts;
-    shell::SettingsStore& settings;
+    core::Prompts& prompts;
+    core::SettingsStore& settings;
     QString applicationPath;
 };
 

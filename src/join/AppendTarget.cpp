@@ -2,8 +2,8 @@
 #include "join/Visio1.h"
 
 #include "join/UniquePageName.h"
-#include "shell/MousePointer.h"
-#include "shell/Trap.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 #include "visio/Visio.h"
 
 #include <QString>
@@ -52,7 +52,7 @@ visio::Page& added(visio::Page* page)
 class PageCopier
 {
 public:
-    PageCopier(shell::Trap& trap, visio::Application& source, visio::Application& target)
+    PageCopier(core::Trap& trap, visio::Application& source, visio::Application& target)
         : m_trap(trap)
         , m_source(source)
         , m_target(target)
@@ -229,7 +229,7 @@ private:
 
     visio::Pages& targetPages() { return m_target.activeDocument().pages(); }
 
-    shell::Trap& m_trap;
+    core::Trap& m_trap;
     visio::Application& m_source;
     visio::Application& m_target;
     std::map<std::string, BackgroundCopy> m_backgroundCopies;
@@ -239,7 +239,7 @@ private:
 
 bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
 {
-    shell::Trap trap(m_services.prompts, AppendTargetLocation);
+    core::Trap trap(m_services.prompts, AppendTargetLocation);
     trap(1, [&] { hourglass(); });
 
     std::unique_ptr<visio::Application> source;

@@ -1,11 +1,11 @@
 #include "join/IsInstalled.h"
 
-#include "shell/Prompts.h"
+#include "core/Prompts.h"
 #include "visio/Application.h"
 
 namespace join {
 
-void IsVisioInstalled(visio::ApplicationFactory& engine, shell::Prompts& prompts)
+void IsVisioInstalled(visio::ApplicationFactory& engine, core::Prompts& prompts)
 {
     std::unique_ptr<visio::Application> instance;
     try {
@@ -17,8 +17,8 @@ void IsVisioInstalled(visio::ApplicationFactory& engine, shell::Prompts& prompts
         prompts.messageBox(QStringLiteral("Visio is not installed on this computer. You need to have it installed "
                                           "to use this software without error."),
                            QString(),
-                           shell::MessageButtons::Ok,
-                           shell::MessageIcon::None);
+                           core::MessageButtons::Ok,
+                           core::MessageIcon::None);
         return;
     }
     try {

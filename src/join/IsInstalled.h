@@ -3,7 +3,7 @@
 namespace visio {
 class ApplicationFactory;
 }
-namespace shell {
+namespace core {
 class Prompts;
 }
 
@@ -11,6 +11,6 @@ namespace join {
 
 // The start-up check that the engine can start an instance: says so when it cannot, quits the test
 // instance when it can. Never throws; start-up goes on either way.
-void IsVisioInstalled(visio::ApplicationFactory& engine, shell::Prompts& prompts);
+void IsVisioInstalled(visio::ApplicationFactory& engine, core::Prompts& prompts);
 
 } // namespace join

@@ -1,12 +1,11 @@
 #include "join/JoinRun.h"
 
-#include "filelist/Paths.h"
+#include "files/Paths.h"
 #include "join/JoinLock.h"
-#include "join/JoinPaths.h"
 #include "join/Visio1.h"
-#include "shell/MousePointer.h"
-#include "shell/Prompts.h"
-#include "shell/Trap.h"
+#include "core/MousePointer.h"
+#include "core/Prompts.h"
+#include "core/Trap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +45,7 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
     case OutputChoice::Place::Folder:
         return output.folder + QDir::separator() + name;
     case OutputChoice::Place::BesideFirstFile:
-        return FolderOfPath(firstFile) + name;
+        return files::FolderOfPath(firstFile) + name;
     case OutputChoice::Place::Unset:
         break;
     }
@@ -54,10 +53,10 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
 }
 
 JoinResult
-runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap)
+runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap)
 {
-    shell::PointerHost& pointer = visio1.services().pointer;
-    const auto hourglass = [&] { pointer.setMousePointer(shell::MousePointer::Hourglass); };
+    core::PointerHost& pointer = visio1.services().pointer;
+    const auto hourglass = [&] { pointer.setMousePointer(core::MousePointer::Hourglass); };
     // Other joins of this user see this one through the lock until the run ends.
     const JoinLockHolder lock(visio1.services().lock);
     JoinResult result;
@@ -80,13 +79,13 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
         }
         if (index == 1)
             trap(6, [&] { outputPath = outputPathFor(output, file); });
-        trap(6, [&] { outputPath = filelist::NormalizePath(outputPath); });
+        trap(6, [&] { outputPath = files::NormalizePath(outputPath); });
         trap(6, [&] {
             const int countNow = list.count();
             if (countNow == 0)
                 throw std::domain_error("Division by zero");
             progress.showProgress(static_cast<double>(index) / countNow * 100.0,
-                                  QStringLiteral("Processing: ") + FileNameOfPath(file));
+                                  QStringLiteral("Processing: ") + files::FileNameOfPath(file));
         });
         trap(6, [&] { progress.processEvents(); });
         trap(6, [&] {
@@ -119,7 +118,7 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
         }
     }
 
-    trap(7, [&] { pointer.setMousePointer(shell::MousePointer::Default); });
+    trap(7, [&] { pointer.setMousePointer(core::MousePointer::Default); });
     trap(8, [&] { progress.resetProgress(); });
 
     QString report = visio1.UnreadableFiles();
@@ -136,7 +135,7 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
         return result;
     result.report = report;
     trap(success ? 10 : 11, [&] {
-        visio1.services().prompts.messageBox(report, QString(), shell::MessageButtons::Ok, shell::MessageIcon::None);
+        visio1.services().prompts.messageBox(report, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
     });
     return result;
 }

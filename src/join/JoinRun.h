@@ -2,13 +2,17 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 class Trap;
 }
 
 namespace join {
 
 class Visio1;
+
+// The name of the joined drawing. The engine writes Open XML drawings, so the name carries that
+// format's extension.
+inline constexpr const char* JoinedFileName = "joined.vsdx";
 
 // Where the joined drawing goes, as the save options say.
 struct OutputChoice
@@ -57,6 +61,6 @@ struct JoinResult
 // can be read becomes the output drawing; the run stops when the output cannot be written. Failed
 // statements are reported through trap.
 JoinResult
-runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, shell::Trap& trap);
+runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap);
 
 } // namespace join

@@ -2,9 +2,9 @@
 #include "join/Visio1.h"
 
 #include "join/JoinLock.h"
-#include "shell/MousePointer.h"
-#include "shell/Prompts.h"
-#include "shell/Trap.h"
+#include "core/MousePointer.h"
+#include "core/Prompts.h"
+#include "core/Trap.h"
 #include "visio/Visio.h"
 
 namespace join {
@@ -22,7 +22,7 @@ Visio1::Visio1(JoinServices services)
 
 void Visio1::hourglass()
 {
-    m_services.pointer.setMousePointer(shell::MousePointer::Hourglass);
+    m_services.pointer.setMousePointer(core::MousePointer::Hourglass);
 }
 
 std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& path, OpenFailure onFailure)
@@ -36,7 +36,7 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
             step();
         } catch (...) {
             failed = true;
-            failure = shell::currentExceptionDescription();
+            failure = core::currentExceptionDescription();
         }
     };
 
@@ -65,7 +65,7 @@ void Visio1::recordUnreadable(const QString& path, const QString& reason)
 
 bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
 {
-    shell::Trap trap(m_services.prompts, CreateTargetLocation);
+    core::Trap trap(m_services.prompts, CreateTargetLocation);
     std::unique_ptr<visio::Application> instance;
 
     trap(1, [&] { hourglass(); });
@@ -110,9 +110,9 @@ bool Visio1::CancelIfVisioOpen()
         QStringLiteral("Visio may be open. It is recommended that you close Visio first.\r\n\r\n"
                        "Would you like to proceed anyway?"),
         QString(),
-        shell::MessageButtons::YesNo,
-        shell::MessageIcon::None);
-    return answer != shell::MessageAnswer::Yes;
+        core::MessageButtons::YesNo,
+        core::MessageIcon::None);
+    return answer != core::MessageAnswer::Yes;
 }
 
 } // namespace join

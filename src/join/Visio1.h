@@ -8,10 +8,10 @@ namespace visio {
 class Application;
 class ApplicationFactory;
 } // namespace visio
-namespace shell {
+namespace core {
 class PointerHost;
 class Prompts;
-} // namespace shell
+} // namespace core
 
 namespace join {
 
@@ -25,8 +25,8 @@ enum class OpenFailure { Record, Quiet };
 struct JoinServices
 {
     visio::ApplicationFactory& engine;
-    shell::Prompts& prompts;
-    shell::PointerHost& pointer;
+    core::Prompts& prompts;
+    core::PointerHost& pointer;
     JoinLock& lock;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 class SettingsStore;
 }
 
@@ -18,6 +18,6 @@ inline constexpr const char* Option1Default = "1";
 inline constexpr const char* Option2Default = "0";
 
 // Mirrors both option states in the store ("True"/"False").
-void storeOptionStates(shell::SettingsStore& settings, bool option1, bool option2);
+void storeOptionStates(core::SettingsStore& settings, bool option1, bool option2);
 
 } // namespace options

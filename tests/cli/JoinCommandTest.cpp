@@ -1,7 +1,7 @@
 #include "cli/JoinCommand.h"
 #include "JoinedDrawing.h"
 #include "TestDrawings.h"
-#include "cli/FolderWalk.h"
+#include "files/FolderWalk.h"
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
@@ -200,7 +200,7 @@ TEST_F(JoinCommandTest, FoldersExpandBreadthFirstLeavingOutHiddenAndLockFiles)
     }
     const QString top = file(QStringLiteral("top"));
     testsupport::ScriptedPrompts prompts;
-    EXPECT_EQ(cli::expandFolders({QStringLiteral("first.vsdx"), top + QStringLiteral("/")}, prompts),
+    EXPECT_EQ(files::expandFolders({QStringLiteral("first.vsdx"), top + QStringLiteral("/")}, prompts),
               (QStringList{QStringLiteral("first.vsdx"),
                            top + QStringLiteral("/a.vsdx"),
                            top + QStringLiteral("/b.vsdx"),

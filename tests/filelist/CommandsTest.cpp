@@ -1,16 +1,16 @@
 // "Add All Visio Files In Folder" through the main window and through its routine.
 #include "filelist/AddFolder.h"
-#include "filelist/FolderWalk.h"
+#include "files/FolderWalk.h"
 #include "filelist/ListView.h"
-#include "shell/Form1Fixture.h"
+#include "app/Form1Fixture.h"
 
-#include "TempTree.h"
+#include "support/TempTree.h"
 
 #include <QTimer>
 
 #include <cerrno>
 
-using shell::MousePointer;
+using core::MousePointer;
 using testsupport::ShownPrompt;
 
 namespace {
@@ -55,7 +55,7 @@ protected:
     QStringList firstLevel() const
     {
         QStringList names;
-        filelist::FolderReader().subFolders(tree.path(QStringLiteral("A")), [&](const QString& name) {
+        files::FolderReader().subFolders(tree.path(QStringLiteral("A")), [&](const QString& name) {
             if (name != QStringLiteral("what?"))
                 names << name;
         });
@@ -87,14 +87,14 @@ protected:
     TempTree tree;
 };
 
-class ListingFailure : public filelist::FolderReader
+class ListingFailure : public files::FolderReader
 {
 public:
     QString failing;
     void subFolders(const QString& folder, const std::function<void(const QString&)>& found) const override
     {
         if (folder == failing)
-            throw filelist::FolderListingError(folder, EACCES);
+            throw files::FolderListingError(folder, EACCES);
         FolderReader::subFolders(folder, found);
     }
 };
@@ -103,7 +103,7 @@ public:
 
 TEST_F(FolderCommand, CancellingTheExtensionEndsBeforeTheBrowserAndStoresNothing)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     window.PushButton4_Click();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, ShownPrompt::Kind::InputBox);
@@ -115,7 +115,7 @@ TEST_F(FolderCommand, CancellingTheExtensionEndsBeforeTheBrowserAndStoresNothing
 
 TEST_F(FolderCommand, CancellingTheBrowserKeepsTheExtensionOnly)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     prompts.inputAnswers.push_back(QStringLiteral("vsdx"));
     window.PushButton4_Click();
     ASSERT_EQ(prompts.shown.size(), 2u);
@@ -131,7 +131,7 @@ TEST_F(FolderCommand, CancellingTheBrowserKeepsTheExtensionOnly)
 TEST_F(FolderCommand, AddsFilesFolderByFolderInWalkOrderAndTwiceWhenRunTwice)
 {
     buildTree();
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     const QString chosen = tree.path(QStringLiteral("A"));
     prompts.inputAnswers = {QStringLiteral("vsd"), QStringLiteral("vsd")};
     prompts.folderAnswers = {chosen, chosen};
@@ -153,7 +153,7 @@ TEST_F(FolderCommand, TheAnswerMakesThePattern)
     tree.file(QStringLiteral("A/b.txt"));
     tree.file(QStringLiteral("A/README"));
     settings->write(QStringLiteral("Extension"), QStringLiteral("txt"));
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     struct Case
     {
         QString answer;
@@ -179,14 +179,14 @@ TEST_F(FolderCommand, HourglassWhileWalkingBlocksTheListCommandsAndUnlistableFol
     tree.file(QStringLiteral("A/denied/x.vsd"));
     tree.file(QStringLiteral("A/denied/below/y.vsd"));
     tree.file(QStringLiteral("A/open/z.vsd"));
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     window.ListView1->append(QStringLiteral("/earlier.vsd"));
     window.ListView1->select(1);
 
     ListingFailure reader;
     reader.failing = tree.path(QStringLiteral("A/denied/"));
     int yieldsWhileBusy = 0;
-    const filelist::WalkEnvironment walk{prompts,
+    const files::WalkEnvironment walk{prompts,
                                          [&] {
                                              // The user presses list commands while the walk runs.
                                              yieldsWhileBusy += window.mousePointer() == MousePointer::Hourglass;
@@ -208,7 +208,7 @@ TEST_F(FolderCommand, HourglassWhileWalkingBlocksTheListCommandsAndUnlistableFol
 TEST_F(FolderCommand, TheWindowHandlesEventsDuringTheWalk)
 {
     buildTree();
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     std::optional<MousePointer> pointerSeen;
     QTimer::singleShot(0, &window, [&] { pointerSeen = window.mousePointer(); });
     prompts.inputAnswers.push_back(QStringLiteral("vsd"));
@@ -219,10 +219,10 @@ TEST_F(FolderCommand, TheWindowHandlesEventsDuringTheWalk)
 
 TEST_F(FolderCommand, ChosenRootEntersTheWalkWithADoubledSeparator)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     // The walk of "/" is not run here; the folder list's first entry is what matters.
     QStringList seen;
-    class Recorder : public filelist::FolderReader
+    class Recorder : public files::FolderReader
     {
     public:
         explicit Recorder(QStringList& seen)
@@ -232,13 +232,13 @@ TEST_F(FolderCommand, ChosenRootEntersTheWalkWithADoubledSeparator)
         void subFolders(const QString& folder, const std::function<void(const QString&)>&) const override
         {
             m_seen << folder;
-            throw filelist::FolderListingError(folder, EIO);
+            throw files::FolderListingError(folder, EIO);
         }
 
     private:
         QStringList& m_seen;
     } reader(seen);
-    const filelist::WalkEnvironment walk{prompts, [] {}, reader};
+    const files::WalkEnvironment walk{prompts, [] {}, reader};
     prompts.inputAnswers.push_back(QStringLiteral("no-such-extension-here"));
     prompts.folderAnswers.push_back(QStringLiteral("/"));
     filelist::AddAllVisioFilesInFolder(*window.ListView1, {*settings, window, &window, walk});

@@ -1,6 +1,6 @@
 #include "filelist/CommonDialog.h"
 #include "filelist/ListView.h"
-#include "shell/Form1Fixture.h"
+#include "app/Form1Fixture.h"
 
 using testsupport::ShownPrompt;
 
@@ -34,7 +34,7 @@ TEST_F(AddFilesByDialog, ChosenFilesAreAppendedInTheDialogsOrder)
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")},
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")}},
     };
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.ListView1->clearItems();
@@ -55,7 +55,7 @@ TEST_F(AddFilesByDialog, ChosenFilesAreAppendedInTheDialogsOrder)
 
 TEST_F(AddFilesByDialog, AFileAlreadyListedIsAddedAgainAndEachOpeningStartsEmpty)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     prompts.openFilesAnswers.push_back({QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd")});
     window.PushButton1_Click();
     EXPECT_EQ(window.CommonDialog1->FileName,
@@ -72,7 +72,7 @@ TEST_F(AddFilesByDialog, AFileAlreadyListedIsAddedAgainAndEachOpeningStartsEmpty
 
 TEST_F(AddFilesByDialog, TooManyFilesAddsNothingAndSaysWhereToGo)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     window.ListView1->append(QStringLiteral("/kept.vsd"));
     QStringList many;
     for (int i = 0; i < 2000; ++i)
@@ -83,14 +83,14 @@ TEST_F(AddFilesByDialog, TooManyFilesAddsNothingAndSaysWhereToGo)
     ASSERT_EQ(prompts.messages(), QStringList{TooManyFiles});
     const ShownPrompt& message = prompts.shown.back();
     EXPECT_TRUE(message.title.isEmpty()); // the application title
-    EXPECT_EQ(message.buttons, shell::MessageButtons::Ok);
-    EXPECT_EQ(message.icon, shell::MessageIcon::None);
+    EXPECT_EQ(message.buttons, core::MessageButtons::Ok);
+    EXPECT_EQ(message.icon, core::MessageIcon::None);
     EXPECT_TRUE(prompts.errorBoxes().empty());
 }
 
 TEST_F(AddFilesByDialog, TheResultMustFitWithItsClosingNul)
 {
-    shell::Form1& window = form();
+    app::Form1& window = form();
     filelist::CommonDialog& dialog = *window.CommonDialog1;
     dialog.MaxFileSize = 11;
     prompts.openFilesAnswers.push_back({QStringLiteral("/123456789")}); // 10 characters + NUL
@@ -108,7 +108,7 @@ TEST_F(AddFilesByDialog, TheResultMustFitWithItsClosingNul)
 
 TEST_F(AddFilesByDialog, FilesFromSeveralFoldersKeepTheirFolders)
 {
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     prompts.openFilesAnswers.push_back({QStringLiteral("/w/x/a.vsd"), QStringLiteral("/w/y/b.vsd")});
     window.PushButton1_Click();
     EXPECT_EQ(window.ListView1->paths(), (QStringList{QStringLiteral("/w/x/a.vsd"), QStringLiteral("/w/y/b.vsd")}));

@@ -1,7 +1,7 @@
 #include "filelist/ListView.h"
-#include "shell/Form1Fixture.h"
+#include "app/Form1Fixture.h"
 
-#include "TempTree.h"
+#include "support/TempTree.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -46,7 +46,7 @@ protected:
         QApplication::sendEvent(loadedWindow().ListView1->viewport(), &event);
     }
 
-    shell::Form1& loadedWindow()
+    app::Form1& loadedWindow()
     {
         if (!m_loaded) {
             loadedForm();

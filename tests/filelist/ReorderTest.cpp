@@ -1,5 +1,5 @@
 #include "filelist/ListView.h"
-#include "shell/Form1Fixture.h"
+#include "app/Form1Fixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-using shell::MousePointer;
+using core::MousePointer;
 
 namespace {
 
@@ -17,7 +17,7 @@ class Reorder : public Form1Fixture
 protected:
     filelist::ListView& list(const QStringList& entries, int selected = 0)
     {
-        shell::Form1& window = loadedForm();
+        app::Form1& window = loadedForm();
         window.ListView1->clearItems();
         window.ListView1->appendPaths(entries);
         if (selected > 0)

@@ -1,7 +1,7 @@
 #include "filelist/Samples.h"
 #include "filelist/ListView.h"
-#include "shell/Form1Fixture.h"
-#include "shell/Scramble.h"
+#include "app/Form1Fixture.h"
+#include "core/Scramble.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@ protected:
 
     QString record() const
     {
-        return shell::UnscrambleText(settings->read(QStringLiteral("Snapshot")), QStringLiteral("marlowen"));
+        return core::UnscrambleText(settings->read(QStringLiteral("Snapshot")), QStringLiteral("marlowen"));
     }
 
     // Checks the question and answers it.
@@ -30,8 +30,8 @@ protected:
         const ShownPrompt& question = prompts.shown[index];
         EXPECT_EQ(question.text, Question);
         EXPECT_TRUE(question.title.isEmpty());
-        EXPECT_EQ(question.buttons, shell::MessageButtons::YesNo);
-        EXPECT_EQ(question.icon, shell::MessageIcon::None);
+        EXPECT_EQ(question.buttons, core::MessageButtons::YesNo);
+        EXPECT_EQ(question.icon, core::MessageIcon::None);
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
     writeProgramFile(QStringLiteral("Samples/a.vsdx"), "a");
     writeProgramFile(QStringLiteral("Samples/b.vsdx"), "b");
     writeProgramFile(QStringLiteral("Samples/c.vsdx"), "c");
-    shell::Form1& window = loadedForm();
+    app::Form1& window = loadedForm();
     const QStringList recorded = record().split(QLatin1Char('|'));
     ASSERT_EQ(recorded.size(), 3);
 
@@ -91,7 +91,7 @@ TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
     // A deleted sample is skipped without a word; Yes opens the samples folder.
     window.ListView1->clearItems();
     QFile::remove(sample(QStringLiteral("c.vsdx")));
-    prompts.messageAnswers.push_back(shell::MessageAnswer::Yes);
+    prompts.messageAnswers.push_back(core::MessageAnswer::Yes);
     window.PushButton11_Click();
     EXPECT_EQ(window.ListView1->count(), 2);
     ASSERT_EQ(prompts.shown.size(), 4u);
@@ -102,7 +102,7 @@ TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
 
 TEST_F(Samples, MissingOrEmptyRecordAddsNothingButStillAsks)
 {
-    shell::Form1& window = form();
+    app::Form1& window = form();
     struct Case
     {
         const char* name;

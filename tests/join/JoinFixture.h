@@ -3,7 +3,7 @@
 #include "FakeEngine.h"
 #include "join/JoinLock.h"
 #include "join/Visio1.h"
-#include "shell/MousePointer.h"
+#include "core/MousePointer.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,15 @@
 #include <vector>
 
 // Records the pointers a routine sets.
-class RecordingPointer : public shell::PointerHost
+class RecordingPointer : public core::PointerHost
 {
 public:
-    void setMousePointer(shell::MousePointer pointer) override { history.push_back(pointer); }
-    shell::MousePointer mousePointer() const override
+    void setMousePointer(core::MousePointer pointer) override { history.push_back(pointer); }
+    core::MousePointer mousePointer() const override
     {
-        return history.empty() ? shell::MousePointer::Default : history.back();
+        return history.empty() ? core::MousePointer::Default : history.back();
     }
-    std::vector<shell::MousePointer> history;
+    std::vector<core::MousePointer> history;
 };
 
 // A lock another process may be said to hold.

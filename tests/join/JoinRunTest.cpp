@@ -1,9 +1,9 @@
 #include "join/JoinRun.h"
 
 #include "JoinFixture.h"
-#include "filelist/Paths.h"
-#include "join/JoinPaths.h"
-#include "shell/Trap.h"
+#include "files/Paths.h"
+#include "files/Paths.h"
+#include "core/Trap.h"
 
 #include <QStringList>
 
@@ -52,7 +52,7 @@ protected:
                          join::OutputChoice output = {join::OutputChoice::Place::Folder, "out"})
     {
         list.paths = paths;
-        shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
+        core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
         return join::runJoin(visio1(), list, output, progress, trap);
     }
 
@@ -76,14 +76,14 @@ TEST_F(JoinRunTest, JoinsEveryFileInListOrderAndSaysDone)
     EXPECT_TRUE(result.joinedEverything);
     EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "b/Page-1/1", "c/Page-1/1", "d/Page-1/1"}));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
-    EXPECT_EQ(prompts.shown[0].icon, shell::MessageIcon::None);
+    EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
     // The bar is full while the last file is still being joined, then back to idle.
     ASSERT_EQ(progress.shown.size(), 4u);
     EXPECT_EQ(progress.shown[0], std::make_pair(25.0, QStringLiteral("Processing: a.vsdx")));
     EXPECT_EQ(progress.shown[3], std::make_pair(100.0, QStringLiteral("Processing: d.vsdx")));
     EXPECT_EQ(progress.yields, 4);
     EXPECT_EQ(progress.resets, 1);
-    EXPECT_EQ(pointer.mousePointer(), shell::MousePointer::Default);
+    EXPECT_EQ(pointer.mousePointer(), core::MousePointer::Default);
 }
 
 TEST_F(JoinRunTest, OneFileGivesACopyOfIt)
@@ -132,7 +132,7 @@ TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)
     EXPECT_EQ(engine.calls("Documents.open").size(), 1u);
     EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u);
     EXPECT_EQ(progress.resets, 1);
-    EXPECT_EQ(pointer.mousePointer(), shell::MousePointer::Default);
+    EXPECT_EQ(pointer.mousePointer(), core::MousePointer::Default);
 }
 
 TEST_F(JoinRunTest, AFailedAppendSaveEndsTheRun)
@@ -169,7 +169,7 @@ TEST_F(JoinRunTest, AnItemRemovedDuringTheRunIsNotReplacedByTheOneBefore)
             list.paths = {QStringLiteral("in/a.vsdx")};
     };
     list.paths = {"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"};
-    shell::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
+    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
     const auto result = join::runJoin(visio1(), list, {join::OutputChoice::Place::Folder, "out"}, progress, trap);
     EXPECT_FALSE(result.joinedEverything);
     EXPECT_EQ(joinedShapes(), std::vector<std::string>{"a/Page-1/1"});
@@ -182,7 +182,7 @@ TEST(OutputPathTest, FollowsTheSaveOptions)
 {
     using Place = join::OutputChoice::Place;
     EXPECT_EQ(join::outputPathFor({Place::Folder, "/out"}, "/in/a.vsdx"), QStringLiteral("/out/joined.vsdx"));
-    EXPECT_EQ(filelist::NormalizePath(join::outputPathFor({Place::Folder, "/out/"}, "/in/a.vsdx")),
+    EXPECT_EQ(files::NormalizePath(join::outputPathFor({Place::Folder, "/out/"}, "/in/a.vsdx")),
               QStringLiteral("/out/joined.vsdx"));
     EXPECT_EQ(join::outputPathFor({Place::BesideFirstFile, "/out"}, "/plans/a.vsdx"),
               QStringLiteral("/plans/joined.vsdx"));
@@ -192,10 +192,10 @@ TEST(OutputPathTest, FollowsTheSaveOptions)
 
 TEST(JoinPathsTest, SplitsAtTheLastSeparator)
 {
-    EXPECT_EQ(join::FileNameOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("c.vsdx"));
-    EXPECT_EQ(join::FileNameOfPath(QStringLiteral("c.vsdx")), QStringLiteral("c.vsdx"));
-    EXPECT_EQ(join::FolderOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("/a/b/"));
-    EXPECT_EQ(join::FolderOfPath(QStringLiteral("c.vsdx")), QString());
+    EXPECT_EQ(files::FileNameOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("c.vsdx"));
+    EXPECT_EQ(files::FileNameOfPath(QStringLiteral("c.vsdx")), QStringLiteral("c.vsdx"));
+    EXPECT_EQ(files::FolderOfPath(QStringLiteral("/a/b/c.vsdx")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(files::FolderOfPath(QStringLiteral("c.vsdx")), QString());
 }
 
 } // namespace

@@ -18,7 +18,7 @@ TEST_F(Visio1Test, OpenVisioDocumentGivesAHiddenInstanceHoldingTheDocument)
     EXPECT_FALSE(instance->isVisible());
     EXPECT_EQ(instance->activeDocument().fullName(), "a.vsdx");
     EXPECT_TRUE(visio1().UnreadableFiles().isEmpty());
-    EXPECT_EQ(pointer.mousePointer(), shell::MousePointer::Hourglass);
+    EXPECT_EQ(pointer.mousePointer(), core::MousePointer::Hourglass);
 }
 
 TEST_F(Visio1Test, OpenVisioDocumentRecordsPathAndReasonUnlessQuiet)
@@ -116,15 +116,15 @@ TEST_F(Visio1Test, CancelIfVisioOpenAsksOnlyWhenSomethingRuns)
     EXPECT_TRUE(prompts.shown.empty());
 
     lock.heldElsewhere = true;
-    prompts.messageAnswers = {shell::MessageAnswer::Yes, shell::MessageAnswer::No};
+    prompts.messageAnswers = {core::MessageAnswer::Yes, core::MessageAnswer::No};
     EXPECT_FALSE(visio1().CancelIfVisioOpen());
     EXPECT_TRUE(visio1().CancelIfVisioOpen());
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("Visio may be open. It is recommended that you close Visio first.\r\n\r\n"
                              "Would you like to proceed anyway?"));
-    EXPECT_EQ(prompts.shown[0].buttons, shell::MessageButtons::YesNo);
-    EXPECT_EQ(prompts.shown[0].icon, shell::MessageIcon::None);
+    EXPECT_EQ(prompts.shown[0].buttons, core::MessageButtons::YesNo);
+    EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
     EXPECT_TRUE(prompts.shown[0].title.isEmpty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(Visio1Test, IsVisioInstalledSaysSoOnlyWhenTheEngineCannotStart)
     EXPECT_EQ(prompts.messages()[0],
               QStringLiteral("Visio is not installed on this computer. You need to have it installed to use this "
                              "software without error."));
-    EXPECT_EQ(prompts.shown[0].icon, shell::MessageIcon::None);
+    EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
 }
 
 } // namespace

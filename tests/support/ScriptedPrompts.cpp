@@ -1,6 +1,6 @@
 #include "support/ScriptedPrompts.h"
 
-#include "shell/ErrorBox.h"
+#include "core/ErrorBox.h"
 
 namespace testsupport {
 namespace {
@@ -17,13 +17,13 @@ namespace {
 
 } // namespace
 
-shell::MessageAnswer ScriptedPrompts::messageBox(const QString& text,
+core::MessageAnswer ScriptedPrompts::messageBox(const QString& text,
                                                  const QString& title,
-                                                 shell::MessageButtons buttons,
-                                                 shell::MessageIcon icon)
+                                                 core::MessageButtons buttons,
+                                                 core::MessageIcon icon)
 {
     shown.push_back({ShownPrompt::Kind::MessageBox, text, title, buttons, icon, {}, {}});
-    const auto fallback = buttons == shell::MessageButtons::YesNo ? shell::MessageAnswer::No : shell::MessageAnswer::Ok;
+    const auto fallback = buttons == core::MessageButtons::YesNo ? core::MessageAnswer::No : core::MessageAnswer::Ok;
     return takeOr(messageAnswers, fallback);
 }
 
@@ -33,7 +33,7 @@ QString ScriptedPrompts::inputBox(const QString& prompt, const QString& title, c
     return takeOr(inputAnswers, QString());
 }
 
-QStringList ScriptedPrompts::openFiles(QWidget*, const shell::OpenFilesRequest& request)
+QStringList ScriptedPrompts::openFiles(QWidget*, const core::OpenFilesRequest& request)
 {
     shown.push_back({ShownPrompt::Kind::OpenFiles, request.title, request.filterDescription, {}, {}, {}, request.patterns});
     return takeOr(openFilesAnswers, QStringList());
@@ -65,7 +65,7 @@ std::vector<ShownPrompt> ScriptedPrompts::errorBoxes() const
 {
     std::vector<ShownPrompt> boxes;
     for (const auto& prompt : shown) {
-        if (prompt.kind == ShownPrompt::Kind::MessageBox && prompt.title == QLatin1String(shell::ErrorBoxTitle))
+        if (prompt.kind == ShownPrompt::Kind::MessageBox && prompt.title == QLatin1String(core::ErrorBoxTitle))
             boxes.push_back(prompt);
     }
     return boxes;

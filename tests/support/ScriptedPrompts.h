@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,27 +17,27 @@ struct ShownPrompt
     Kind kind;
     QString text;    // message, input prompt, dialog title, browser prompt, or folder to open
     QString title;   // message or input box title (empty = the application title)
-    shell::MessageButtons buttons = shell::MessageButtons::Ok;
-    shell::MessageIcon icon = shell::MessageIcon::None;
+    core::MessageButtons buttons = core::MessageButtons::Ok;
+    core::MessageIcon icon = core::MessageIcon::None;
     QString initial; // input default, browser's initial folder
     QStringList patterns;
 };
 
 // Records every prompt and answers from queues set up by the test. An empty queue answers as a
 // cancel would (Ok/No for message boxes, empty text and lists otherwise).
-class ScriptedPrompts : public shell::Prompts
+class ScriptedPrompts : public core::Prompts
 {
 public:
-    shell::MessageAnswer messageBox(const QString& text,
+    core::MessageAnswer messageBox(const QString& text,
                                     const QString& title,
-                                    shell::MessageButtons buttons,
-                                    shell::MessageIcon icon) override;
+                                    core::MessageButtons buttons,
+                                    core::MessageIcon icon) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QStringList openFiles(QWidget* owner, const shell::OpenFilesRequest& request) override;
+    QStringList openFiles(QWidget* owner, const core::OpenFilesRequest& request) override;
     QString browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder) override;
     bool openFolder(const QString& path) override;
 
-    std::deque<shell::MessageAnswer> messageAnswers;
+    std::deque<core::MessageAnswer> messageAnswers;
     std::deque<QString> inputAnswers;
     std::deque<QStringList> openFilesAnswers;
     std::deque<QString> folderAnswers;

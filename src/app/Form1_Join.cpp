@@ -1,0 +1,112 @@
+// "Start Joining".
+#include "app/Form1.h"
+
+#include "filelist/ListView.h"
+#include "files/Paths.h"
+#include "join/JoinRun.h"
+#include "join/Visio1.h"
+#include "core/Prompts.h"
+#include "core/Trap.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
+namespace app {
+namespace {
+
+// The file list as the run reads it.
+class ListViewItems : public join::JoinList
+{
+public:
+    explicit ListViewItems(const filelist::ListView& list)
+        : m_list(list)
+    {
+    }
+    int count() const override { return m_list.count(); }
+    QString text(int position) const override { return m_list.text(position); }
+
+private:
+    const filelist::ListView& m_list;
+};
+
+// ProgressBar1 shows the run's progress as its value and its text.
+class ProgressBarProgress : public join::JoinProgress
+{
+public:
+    explicit ProgressBarProgress(QProgressBar& bar)
+        : m_bar(bar)
+    {
+    }
+    void showProgress(double percent, const QString& text) override
+    {
+        setText(text);
+        m_bar.setValue(qBound(0, qRound(percent), 100));
+    }
+    void resetProgress() override
+    {
+        m_bar.setValue(0);
+        setText(QStringLiteral("Progress Bar"));
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    // The bar's format reads "%p", "%v" and "%m" as placeholders and has no escape for them; an
+    // invisible word joiner after each "%" keeps a file name's percent signs as they are.
+    void setText(QString text) { m_bar.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%") + QChar(0x2060))); }
+
+    QProgressBar& m_bar;
+};
+
+void showMessage(core::Prompts& prompts, const QString& text)
+{
+    prompts.messageBox(text, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
+}
+
+join::OutputChoice outputChoice(const Form1& form)
+{
+    if (form.Option1->isChecked())
+        return {join::OutputChoice::Place::Folder, form.Text1->text()};
+    if (form.Option2->isChecked())
+        return {join::OutputChoice::Place::BesideFirstFile, {}};
+    return {};
+}
+
+// The checks before a run (something to join, somewhere to put it, no other join under way),
+// then the run.
+void checkAndJoin(Form1& form, join::Visio1& visio1, core::Trap& trap)
+{
+    core::Prompts& prompts = visio1.services().prompts;
+    if (trap.condition(2, [&] { return form.ListView1->count() == 0; })) {
+        trap(2, [&] { showMessage(prompts, QStringLiteral("No files added.")); });
+        return;
+    }
+    // With "Save results in folder of original file" the folder box does not matter.
+    if (trap.condition(3, [&] { return !files::IsFolder(form.Text1->text()) && !form.Option2->isChecked(); })) {
+        trap(3, [&] { showMessage(prompts, QStringLiteral("Folder does not exist. Please select another folder.")); });
+        return;
+    }
+    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
+        return;
+
+    const ListViewItems items(*form.ListView1);
+    ProgressBarProgress progress(*form.ProgressBar1);
+    join::runJoin(visio1, items, outputChoice(form), progress, trap);
+}
+
+} // namespace
+
+void Form1::PushButton2_Click()
+{
+    if (JoinRunning)
+        return;
+    JoinRunning = true;
+
+    core::Trap trap(m_environment.prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
+    join::Visio1 visio1({m_environment.engine, m_environment.prompts, *this, m_environment.joinLock});
+    checkAndJoin(*this, visio1, trap);
+    JoinRunning = false;
+}
+
+} // namespace app

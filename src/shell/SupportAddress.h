@@ -1,8 +1,0 @@
-#pragma once
-
-namespace shell {
-
-// Where the error box asks users to send a screenshot of it.
-inline constexpr const char* SupportAddress = "support@quillmead.example";
-
-} // namespace shell

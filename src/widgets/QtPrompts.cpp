@@ -1,0 +1,75 @@
+#include "widgets/QtPrompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace widgets {
+namespace {
+
+    QString titleOrApplicationTitle(const QString& title)
+    {
+        return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    }
+
+    QWidget* dialogOwner(QWidget* owner)
+    {
+        return owner ? owner : QApplication::activeWindow();
+    }
+
+} // namespace
+
+core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon icon)
+{
+    QMessageBox box(icon == core::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    titleOrApplicationTitle(title),
+                    text,
+                    buttons == core::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    dialogOwner(nullptr));
+    const int answer = box.exec();
+    if (buttons == core::MessageButtons::Ok)
+        return core::MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? core::MessageAnswer::Yes : core::MessageAnswer::No;
+}
+
+QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        dialogOwner(nullptr), titleOrApplicationTitle(title), prompt, QLineEdit::Normal, defaultText, &accepted);
+    return accepted ? text : QString();
+}
+
+QStringList QtPrompts::openFiles(QWidget* owner, const core::OpenFilesRequest& request)
+{
+    QFileDialog dialog(dialogOwner(owner), request.title);
+    dialog.setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A description that already shows its patterns, as "Visio Files (*.v*)" does, is the whole filter.
+    const QString patterns = request.patterns.join(QLatin1Char(' '));
+    dialog.setNameFilter(request.filterDescription.endsWith(QStringLiteral("(") + patterns + QStringLiteral(")"))
+                             ? request.filterDescription
+                             : request.filterDescription + QStringLiteral(" (") + patterns + QStringLiteral(")"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen << QDir::toNativeSeparators(file);
+    return chosen;
+}
+
+QString QtPrompts::browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(dialogOwner(owner), prompt, initialFolder, QFileDialog::ShowDirsOnly);
+}
+
+bool QtPrompts::openFolder(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace widgets

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "join/JoinLock.h"
+#include "app/Form1.h"
+#include "core/SettingsStore.h"
+#include "visio/Application.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window offscreen with scripted prompts, the settings store of this test process and an
+// empty program folder of its own.
+class Form1Fixture : public testing::Test
+{
+protected:
+    Form1Fixture();
+
+    // Builds the window; call after arranging the store and the program folder.
+    app::Form1& form();
+    app::Form1& loadedForm();
+
+    QString programFile(const QString& relativePath) const;
+    void writeProgramFile(const QString& relativePath, const QByteArray& contents);
+    void copyAsset(const QString& relativePath);
+
+    QTemporaryDir programFolder;
+    testsupport::ScriptedPrompts prompts;
+    std::unique_ptr<core::SettingsStore> settings;
+    QString desktop = QStringLiteral("/home/tester/Desktop/");
+    std::function<QString()> desktopFolder;
+    // The built-in engine unless a test sets another before the window is built.
+    std::unique_ptr<visio::ApplicationFactory> engine;
+    join::UserJoinLock joinLock;
+
+private:
+    std::unique_ptr<app::Form1> m_form;
+};

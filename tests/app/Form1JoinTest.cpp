@@ -1,0 +1,205 @@
+// "Start Joining" on the window, offscreen, with the built-in engine on real drawings.
+#include "Form1Fixture.h"
+
+#include "FakeEngine.h"
+#include "JoinedDrawing.h"
+#include "TestDrawings.h"
+#include "filelist/ListView.h"
+#include "reader/Fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using joincheck::corpus;
+using joincheck::sample;
+
+std::vector<std::string> standard(const QStringList& paths)
+{
+    return joincheck::standardPaths(paths);
+}
+
+// What the bar and the pointer showed at each change of the bar's value.
+struct BarState
+{
+    int value;
+    QString text;
+    core::MousePointer pointer;
+};
+
+class Form1Join : public Form1Fixture
+{
+protected:
+    app::Form1& windowJoining(const QStringList& files)
+    {
+        app::Form1& window = loadedForm();
+        prompts.shown.clear();
+        window.Text1->setText(output.path());
+        window.Option1->setChecked(true);
+        for (const QString& file : files)
+            window.ListView1->append(file);
+        QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, [this, &window](int value) {
+            bar.push_back({value, window.ProgressBar1->text(), window.mousePointer()});
+        });
+        return window;
+    }
+
+    QString joined() const { return QDir(output.path()).filePath(QStringLiteral("joined.vsdx")); }
+
+    QTemporaryDir output;
+    std::vector<BarState> bar;
+};
+
+TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
+{
+    const QStringList files{sample("Floor Plan.vsdx"),
+                            corpus("pyvsdx__test1.vsdx"),
+                            sample("Network.vsdx"),
+                            corpus("aspose-net__Working-with-Pages_Drawing1.vsdx"),
+                            corpus("pyvsdx__test2.vsdx"),
+                            sample("Flowchart.vsdx"),
+                            sample("Organisation Chart.vsdx"),
+                            corpus("pyvsdx__media.vsdx")};
+    app::Form1& window = windowJoining(files);
+    window.PushButton2_Click();
+
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_TRUE(prompts.shown[0].title.isEmpty());
+    EXPECT_TRUE(joincheck::isJoinOf(joined().toStdString(), standard(files)));
+    // The bar counted the files with the hourglass showing, then went back to idle.
+    ASSERT_EQ(bar.size(), files.size() + 1);
+    EXPECT_EQ(bar[0].value, 13);
+    EXPECT_EQ(bar[0].text, QStringLiteral("Processing: Floor Plan.vsdx"));
+    EXPECT_EQ(bar[0].pointer, core::MousePointer::Hourglass);
+    EXPECT_EQ(bar[files.size() - 1].value, 100);
+    EXPECT_EQ(bar.back().value, 0);
+    EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
+    EXPECT_FALSE(window.JoinRunning);
+}
+
+TEST_F(Form1Join, PushButton2ClickIgnoresASecondPressWhileItRuns)
+{
+    app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
+    // The press waits in the event queue until the run lets the window handle events.
+    QMetaObject::invokeMethod(window.PushButton2, &QPushButton::click, Qt::QueuedConnection);
+    window.PushButton2_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(bar.size(), 3u);
+}
+
+TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
+{
+    QDir(output.path()).mkpath(QStringLiteral("a folder.vsdx"));
+    const QString folder = QDir(output.path()).filePath(QStringLiteral("a folder.vsdx"));
+    const QString missing = QDir(output.path()).filePath(QStringLiteral("missing.vsdx"));
+    const QString binary = corpus("libvisio__Visio11FormatLine.vsd");
+    app::Form1& window = windowJoining({missing, sample("Flowchart.vsdx"), folder, binary, sample("Network.vsdx")});
+    window.PushButton2_Click();
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const QString report = prompts.messages()[0];
+    EXPECT_TRUE(report.startsWith(QStringLiteral("\r\n\r\nThe following files could not be read:\r\n\r\n\r\n\r\n")
+                                  + missing + QStringLiteral("\r\n")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + folder + QStringLiteral("\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + binary + QStringLiteral("\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("only Visio can read it")));
+    EXPECT_TRUE(prompts.errorBoxes().empty());
+    EXPECT_TRUE(
+        joincheck::isJoinOf(joined().toStdString(), standard({sample("Flowchart.vsdx"), sample("Network.vsdx")})));
+}
+
+TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
+{
+    QTemporaryDir plans;
+    const QString first = QDir(plans.path()).filePath(QStringLiteral("first.vsdx"));
+    ASSERT_TRUE(QFile::copy(sample("Organisation Chart.vsdx"), first));
+    app::Form1& window = windowJoining({first, sample("Flowchart.vsdx")});
+    // The folder box does not matter for this option.
+    window.Text1->setText(QStringLiteral("/no/such/folder"));
+    window.Option2->setChecked(true);
+    window.PushButton2_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_TRUE(QFile::exists(QDir(plans.path()).filePath(QStringLiteral("joined.vsdx"))));
+}
+
+TEST_F(Form1Join, PushButton2ClickRefusesWhatItCannotJoin)
+{
+    app::Form1& window = windowJoining({});
+    window.PushButton2_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("No files added.")});
+
+    prompts.shown.clear();
+    window.ListView1->append(sample("Flowchart.vsdx"));
+    window.Text1->setText(QDir(output.path()).filePath(QStringLiteral("missing")));
+    window.PushButton2_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
+    EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
+    EXPECT_FALSE(window.JoinRunning);
+    EXPECT_TRUE(bar.empty());
+}
+
+TEST_F(Form1Join, PushButton2ClickAsksWhileAnotherJoinRuns)
+{
+    join::UserJoinLock otherProcess(QDir(programFolder.path()).filePath(QStringLiteral("join.lock")));
+    ASSERT_TRUE(otherProcess.acquire());
+    app::Form1& window = windowJoining({sample("Flowchart.vsdx")});
+
+    prompts.messageAnswers = {core::MessageAnswer::No};
+    window.PushButton2_Click();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("Visio may be open.")));
+    EXPECT_FALSE(QFile::exists(joined()));
+
+    prompts.shown.clear();
+    prompts.messageAnswers = {core::MessageAnswer::Yes};
+    window.PushButton2_Click();
+    EXPECT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().back(), QStringLiteral("Done."));
+    EXPECT_TRUE(QFile::exists(joined()));
+}
+
+TEST_F(Form1Join, PushButton2ClickShowsPercentSignsOfFileNamesAsTheyAre)
+{
+    const QString odd = QDir(output.path()).filePath(QStringLiteral("100%p %v.vsdx"));
+    ASSERT_TRUE(QFile::copy(sample("Flowchart.vsdx"), odd));
+    app::Form1& window = windowJoining({odd});
+    window.PushButton2_Click();
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar[0].text.remove(QChar(0x2060)), QStringLiteral("Processing: 100%p %v.vsdx"));
+}
+
+TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBox)
+{
+    QDir(output.path()).mkpath(QStringLiteral("joined.vsdx"));
+    app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
+    window.PushButton2_Click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.errorBoxes().size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6")));
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
+}
+
+TEST_F(Form1Join, StartUpSaysSoWhenTheEngineCannotStart)
+{
+    auto unavailable = std::make_unique<fake::Engine>();
+    unavailable->startable = false;
+    engine = std::move(unavailable);
+    app::Form1& window = loadedForm();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0],
+              QStringLiteral("Visio is not installed on this computer. You need to have it installed to use this "
+                             "software without error."));
+    EXPECT_TRUE(window.Frame1->isEnabled());
+}
+
+} // namespace
