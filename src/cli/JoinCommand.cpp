@@ -158,7 +158,7 @@ int joinCommand(const QStringList& arguments,
     ConsolePrompts prompts(out, err);
     NoPointer pointer;
     join::Visio1 visio1({engine, prompts, pointer, lock});
-    core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
+    core::Trap trap(prompts, QStringLiteral("in ossiline-join "));
     if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
         return NotEverythingJoined;
 

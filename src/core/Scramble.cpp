@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace core {
 namespace {
@@ -28,11 +29,30 @@ namespace {
         qsizetype m_position = 0;
     };
 
-    void yieldToEvents()
+    // Lets the window handle pending events while a long text is worked through, as the record of
+    // samples can be long; at most every few milliseconds rather than after every byte, which made
+    // each byte cost a pass of the event loop.
+    class EventPump
     {
-        if (QCoreApplication::instance())
+    public:
+        void poll()
+        {
+            if (!QCoreApplication::instance() || !m_sinceLastPass.hasExpired(Interval))
+                return;
             QCoreApplication::processEvents();
-    }
+            m_sinceLastPass.restart();
+        }
+
+    private:
+        static constexpr qint64 Interval = 20; // milliseconds
+        QElapsedTimer m_sinceLastPass = started();
+        static QElapsedTimer started()
+        {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }
+    };
 
 } // namespace
 
@@ -40,6 +60,7 @@ QString ScrambleText(const QString& text, const QString& key)
 {
     const QByteArray plain = text.toUtf8();
     KeyCursor cursor(key.toUtf8());
+    EventPump events;
     QByteArray scrambled;
     scrambled.reserve(plain.size());
     for (const char byte : plain) {
@@ -47,7 +68,7 @@ QString ScrambleText(const QString& text, const QString& key)
         if (code >= 256)
             code -= 255;
         scrambled.append(static_cast<char>(code));
-        yieldToEvents();
+        events.poll();
     }
     return QString::fromLatin1(scrambled);
 }
@@ -56,6 +77,7 @@ QString UnscrambleText(const QString& text, const QString& key)
 {
     const QByteArray scrambled = text.toLatin1();
     KeyCursor cursor(key.toUtf8());
+    EventPump events;
     QByteArray plain;
     plain.reserve(scrambled.size());
     for (const char byte : scrambled) {
@@ -63,7 +85,7 @@ QString UnscrambleText(const QString& text, const QString& key)
         if (code <= 0)
             code += 255;
         plain.append(static_cast<char>(code));
-        yieldToEvents();
+        events.poll();
     }
     return QString::fromUtf8(plain);
 }
