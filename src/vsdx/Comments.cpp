@@ -37,11 +37,6 @@ pugi::xml_node list(pugi::xml_node comments, const char* name)
     return comments.append_child(name);
 }
 
-void setAttribute(pugi::xml_node node, const char* name, const std::string& value)
-{
-    (node.attribute(name) ? node.attribute(name) : node.append_attribute(name)).set_value(value.c_str());
-}
-
 // The document sheet, created as Visio writes it when the drawing has none.
 pugi::xml_node documentSheet(Drawing& drawing)
 {
@@ -126,7 +121,7 @@ void pasteComments(pugi::xml_node copied,
         }
         if (id.empty()) {
             id = std::to_string(nextFree(authors, "AuthorEntry", "ID"));
-            setAttribute(authors.append_copy(incoming), "ID", id);
+            xml::setAttribute(authors.append_copy(incoming), "ID", id);
         }
         authorIds[incoming.attribute("ID").value()] = id;
     }
@@ -134,11 +129,11 @@ void pasteComments(pugi::xml_node copied,
     for (pugi::xml_node entry : entries) {
         const std::string commentId = std::to_string(nextFree(target, "CommentEntry", "CommentID"));
         pugi::xml_node added = target.append_copy(entry);
-        setAttribute(added, "CommentID", commentId);
-        setAttribute(added, "PageID", pageId);
+        xml::setAttribute(added, "CommentID", commentId);
+        xml::setAttribute(added, "PageID", pageId);
         if (const auto author = authorIds.find(added.attribute("AuthorID").value());
             author != authorIds.end() && !author->second.empty()) {
-            setAttribute(added, "AuthorID", author->second);
+            xml::setAttribute(added, "AuthorID", author->second);
         }
         if (pugi::xml_attribute shape = added.attribute("ShapeID")) {
             if (const auto mapped = renumbered.find(shape.value()); mapped != renumbered.end()) {
@@ -184,12 +179,12 @@ void pasteReviewers(pugi::xml_node reviewers, Drawing& drawing, pugi::xml_node s
             if (!ids.count(id)) {
                 pugi::xml_node added = target.append_copy(incoming);
                 colors.remap(added);
-                setAttribute(added, "IX", std::to_string(highestRow + 1));
+                xml::setAttribute(added, "IX", std::to_string(highestRow + 1));
                 ids[id] = std::to_string(highestId + 1);
-                setAttribute(xml::ensureCell(added, "ReviewerID"), "V", ids[id]);
+                xml::setAttribute(xml::ensureCell(added, "ReviewerID"), "V", ids[id]);
             }
         }
-        setAttribute(reference, "V", ids[id]);
+        xml::setAttribute(reference, "V", ids[id]);
     }
 }
 

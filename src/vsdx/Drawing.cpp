@@ -3,7 +3,7 @@
 #include "visio/Error.h"
 #include "vsdx/FileKind.h"
 #include "vsdx/Format.h"
-#include "vsdx/PageReferences.h"
+#include "vsdx/NameReferences.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -447,7 +447,7 @@ void Drawing::renamePage(pugi::xml_node page,
     (page.attribute("NameU") ? page.attribute("NameU") : page.append_attribute("NameU")).set_value(universal.c_str());
     (page.attribute("Name") ? page.attribute("Name") : page.append_attribute("Name")).set_value(newName.c_str());
     // Formulas name pages by their universal names, hyperlinks by the names users see.
-    PageRenames renames{{oldUniversal, universal}};
+    NameRenames renames{{oldUniversal, universal}};
     if (oldLocal != oldUniversal) {
         renames.emplace(oldLocal, newName);
     }
@@ -455,14 +455,14 @@ void Drawing::renamePage(pugi::xml_node page,
     if (renames.empty()) {
         return;
     }
-    renamePageReferences(document(), renames);
+    renameNameReferences(document(), renames);
     for (pugi::xml_node other : pagesList().children("Page")) {
         if (!keepsReferences || !keepsReferences(other)) {
-            renamePageReferences(other.child("PageSheet"), renames);
+            renameNameReferences(other.child("PageSheet"), renames);
             // Only Pages[...] formulas and SubAddress cells name pages; a page held as read that has
             // neither is left unparsed.
             if (m_package->mayContain(pagePart(other), {"Pages[", "SubAddress"})) {
-                renamePageReferences(pageContents(other), renames);
+                renameNameReferences(pageContents(other), renames);
             }
         }
     }

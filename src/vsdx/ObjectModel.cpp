@@ -2,10 +2,9 @@
 
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
-#include "vsdx/Engine.h"
-#include "vsdx/PageReferences.h"
+#include "vsdx/NameReferences.h"
 
-// The application side of the object model: instances, documents, windows and the engine.
+// The application side of the object model: instances, documents and windows.
 namespace vsdx {
 
 // ---- Window and selection
@@ -107,7 +106,7 @@ void DocumentImpl::resolvePastedReferences()
     if (m_unresolved.empty()) {
         return;
     }
-    std::map<unsigned long long, PageRenames> renames;
+    std::map<unsigned long long, NameRenames> renames;
     for (pugi::xml_node page : m_drawing->pages()) {
         const auto origin = m_origins.find(page.internal_object());
         if (origin == m_origins.end()) {
@@ -123,9 +122,9 @@ void DocumentImpl::resolvePastedReferences()
     // names a page of its source not yet copied then keeps the source's name.
     for (pugi::xml_node page : m_drawing->pages()) {
         if (isUnresolved(page)) {
-            const PageRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
-            renamePageReferences(page.child("PageSheet"), names);
-            renamePageReferences(m_drawing->pageContents(page), names);
+            const NameRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
+            renameNameReferences(page.child("PageSheet"), names);
+            renameNameReferences(m_drawing->pageContents(page), names);
         }
     }
     m_unresolved.clear();
@@ -265,23 +264,6 @@ void ApplicationImpl::quit()
     if (!failures.empty()) {
         throw visio::Error(failures);
     }
-}
-
-// ---- Engine
-
-std::unique_ptr<visio::Application> Engine::createNew()
-{
-    return std::make_unique<ApplicationImpl>();
-}
-
-std::unique_ptr<visio::Application> Engine::getActive()
-{
-    throw visio::Error("No Visio is running: the built-in engine has no instance running outside this program");
-}
-
-void Engine::emptyClipboard()
-{
-    processClipboard().reset();
 }
 
 } // namespace vsdx

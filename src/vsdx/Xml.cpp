@@ -149,4 +149,9 @@ void forEachShape(pugi::xml_node shapes, const std::function<void(pugi::xml_node
     }
 }
 
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value)
+{
+    (node.attribute(name) ? node.attribute(name) : node.append_attribute(name)).set_value(value.c_str());
+}
+
 } // namespace vsdx::xml

@@ -25,6 +25,8 @@ std::string serialiseNode(const pugi::xml_node& node);
 
 // The first child element named name, creating it as the last child when missing.
 pugi::xml_node child(pugi::xml_node parent, const char* name);
+// Sets the attribute name of node to value, adding it at the end when node lacks it.
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value);
 // The Cell child named name in a sheet or row, or an empty node.
 pugi::xml_node cell(pugi::xml_node sheet, std::string_view name);
 // The Cell child named name, created among the sheet's cells (before its sections and text) when

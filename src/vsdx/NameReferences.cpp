@@ -1,4 +1,4 @@
-#include "vsdx/PageReferences.h"
+#include "vsdx/NameReferences.h"
 
 #include "vsdx/Xml.h"
 
@@ -9,7 +9,7 @@ namespace vsdx {
 namespace {
 
 // "Name" or "'Name'" with the name renamed, keeping the quoting.
-std::string renamedName(std::string_view written, const PageRenames& renames)
+std::string renamedName(std::string_view written, const NameRenames& renames)
 {
     const bool quoted =
         written.size() >= 2 && (written.front() == '\'' || written.front() == '"') && written.back() == written.front();
@@ -21,7 +21,7 @@ std::string renamedName(std::string_view written, const PageRenames& renames)
     return quoted ? written.front() + found->second + written.back() : found->second;
 }
 
-std::string renamedFormula(const std::string& formula, const PageRenames& renames, std::string_view prefix = "Pages[")
+std::string renamedFormula(const std::string& formula, const NameRenames& renames, std::string_view prefix = "Pages[")
 {
     std::string result;
     size_t at = 0;
@@ -40,7 +40,7 @@ std::string renamedFormula(const std::string& formula, const PageRenames& rename
 }
 
 // "Page/Shape" or "Page" with the page renamed.
-std::string renamedAddress(const std::string& address, const PageRenames& renames)
+std::string renamedAddress(const std::string& address, const NameRenames& renames)
 {
     const size_t slash = address.find('/');
     const std::string page = address.substr(0, slash);
@@ -51,7 +51,7 @@ std::string renamedAddress(const std::string& address, const PageRenames& rename
     return found->second + (slash == std::string::npos ? std::string() : address.substr(slash));
 }
 
-void renameInCell(pugi::xml_node cell, const PageRenames& renames)
+void renameInCell(pugi::xml_node cell, const NameRenames& renames)
 {
     const bool isAddress = std::string_view(cell.attribute("N").value()) == "SubAddress";
     pugi::xml_attribute formula = cell.attribute("F");
@@ -81,7 +81,7 @@ void renameInCell(pugi::xml_node cell, const PageRenames& renames)
 
 } // namespace
 
-void renamePageReferences(pugi::xml_node root, const PageRenames& renames)
+void renameNameReferences(pugi::xml_node root, const NameRenames& renames)
 {
     if (renames.empty()) {
         return;
@@ -100,7 +100,7 @@ void renamePageReferences(pugi::xml_node root, const PageRenames& renames)
 
 namespace vsdx {
 
-void renameMasterReferences(pugi::xml_node root, const PageRenames& renames)
+void renameMasterReferences(pugi::xml_node root, const NameRenames& renames)
 {
     if (renames.empty()) {
         return;

@@ -7,16 +7,16 @@
 
 namespace vsdx {
 
-// Old name -> new name.
-using PageRenames = std::map<std::string, std::string>;
+// Old name -> new name, of pages or of masters (names and UniqueIDs).
+using NameRenames = std::map<std::string, std::string>;
 
 // Rewrites, in every cell at or under root, Pages[...] formula references and hyperlink page
 // addresses (SubAddress "Page" or "Page/Shape") that name a key of renames to its value. All renames
 // apply at once, so "A"->"B" and "B"->"C" never turn A into C.
-void renamePageReferences(pugi::xml_node root, const PageRenames& renames);
+void renameNameReferences(pugi::xml_node root, const NameRenames& renames);
 
 // Rewrites, in every formula at or under root, Masters[...] references naming a key of renames to its
 // value, and USE("{GUID}") references to a renamed master UniqueID (keys and values may be either).
-void renameMasterReferences(pugi::xml_node root, const PageRenames& renames);
+void renameMasterReferences(pugi::xml_node root, const NameRenames& renames);
 
 } // namespace vsdx
