@@ -81,6 +81,12 @@ public:
     // with them (master parts do not change once in the drawing).
     std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
 
+    // The picture or embedded-object part whose content is bytes, "" when the drawing has none
+    // (DrawingMedia.cpp). The same picture pasted twice shares one part.
+    std::string mediaPartWith(const std::string& bytes, std::string_view contentType);
+    // Notes a media part just added, for mediaPartWith().
+    void rememberMedia(const std::string& part, const std::string& bytes);
+
     // What opening repaired or left out, one sentence each, in the order found: faults outside what
     // the pages need (damaged document properties, a page without contents) and references that
     // dangle (connections to shapes not on their page, missing or looping background pages,
@@ -124,6 +130,8 @@ private:
     std::map<std::string, std::string> m_masterKeys;
     bool m_needsRecalculation = false;
     bool m_rebuildsAppProperties = false;
+    std::multimap<std::size_t, std::string> m_mediaByHash; // filled on first use
+    bool m_mediaIndexed = false;
     std::vector<std::string> m_repairs;
 };
 

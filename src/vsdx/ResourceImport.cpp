@@ -332,10 +332,14 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
 {
+    if (std::string shared = m_drawing.mediaPartWith(media.bytes, media.contentType); !shared.empty()) {
+        return shared;
+    }
     const bool isObject = media.relationshipType == format::rel::OleObject;
     const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
     const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
     m_package.setBytes(part, media.bytes, media.contentType);
+    m_drawing.rememberMedia(part, media.bytes);
     return part;
 }
 
