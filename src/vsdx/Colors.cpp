@@ -61,7 +61,8 @@ std::string rgbFormula(std::string_view text)
     std::string formula = "RGB(";
     for (size_t at = 1; at < 7; at += 2) {
         const std::string digits(text.substr(at, 2));
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+        if (!std::all_of(
+                digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
             return {};
         }
         formula += std::to_string(std::stoi(digits, nullptr, 16)) + (at < 5 ? "," : ")");

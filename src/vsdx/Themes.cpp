@@ -59,7 +59,8 @@ pugi::xml_node schemeId(const pugi::xml_document& theme, ThemeComponent componen
     const pugi::xml_node elements = childNamed(theme.document_element(), "themeElements");
     const auto inExtensions = [](pugi::xml_node list, std::string_view holder) -> pugi::xml_node {
         for (pugi::xml_node ext : childNamed(list, "extLst").children()) {
-            pugi::xml_node id = holder.empty() ? childNamed(ext, "schemeID") : childNamed(childNamed(ext, holder), "schemeID");
+            pugi::xml_node id =
+                holder.empty() ? childNamed(ext, "schemeID") : childNamed(childNamed(ext, holder), "schemeID");
             if (id) {
                 return id;
             }
@@ -194,7 +195,8 @@ const std::array<long long, ThemeComponentCount>& ThemeImporter::targetNumbers(s
     std::array<long long, ThemeComponentCount> numbers = source.numbers;
     for (int component = 0; component < ThemeComponentCount; ++component) {
         const auto kind = static_cast<ThemeComponent>(component);
-        if (numbers[component] < 0 || numbers[component] == CustomScheme || isUnambiguous(kind, numbers[component], source.key)) {
+        if (numbers[component] < 0 || numbers[component] == CustomScheme
+            || isUnambiguous(kind, numbers[component], source.key)) {
             continue;
         }
         if (const long long fresh = freshNumber(kind); fresh >= 0) {
@@ -205,7 +207,9 @@ const std::array<long long, ThemeComponentCount>& ThemeImporter::targetNumbers(s
     xml::parse(theme, m_sourceBytes[index], "the theme of the copied shapes");
     for (int component = 0; component < ThemeComponentCount; ++component) {
         if (numbers[component] >= 0 && numbers[component] != source.numbers[component]) {
-            schemeId(theme, static_cast<ThemeComponent>(component)).attribute("schemeEnum").set_value(numbers[component]);
+            schemeId(theme, static_cast<ThemeComponent>(component))
+                .attribute("schemeEnum")
+                .set_value(numbers[component]);
         }
     }
     addPart(numbers == source.numbers ? m_sourceBytes[index] : xml::serialise(theme), {{}, source.key, numbers});

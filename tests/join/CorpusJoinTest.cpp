@@ -119,8 +119,8 @@ TEST_P(CorpusJoin, EveryPageRendersAsItsSource)
         const std::string difference = ossiline::testreader::pageDifference(want->second, have->second);
         EXPECT_EQ(difference, "");
         right += difference.empty() ? 1 : 0;
-        EXPECT_EQ(ossiline::testreader::themeBindingDifference(page.sourceFile, page.sourceName, joined, page.page.name),
-                  "");
+        EXPECT_EQ(
+            ossiline::testreader::themeBindingDifference(page.sourceFile, page.sourceName, joined, page.page.name), "");
     }
     // The first file's pages render as the first file itself does, theme and all.
     if (!firstTheme.empty()) {
@@ -131,7 +131,8 @@ TEST_P(CorpusJoin, EveryPageRendersAsItsSource)
             EXPECT_EQ(ossiline::testreader::pageDifference(svg, joinedPages.at(name)), "");
         }
     }
-    std::cout << result.report.section(QStringLiteral("The following files were repaired"), 1).toStdString() << std::endl;
+    std::cout << result.report.section(QStringLiteral("The following files were repaired"), 1).toStdString()
+              << std::endl;
     std::cout << "[ figures  ] " << right << " of " << expected.size() << " pages render as their sources ("
               << readable.size() << " of " << files.size() << " files joined)" << std::endl;
 }

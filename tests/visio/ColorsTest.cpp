@@ -148,9 +148,9 @@ std::string cellOf(const std::string& path, const std::string& part, int id, con
 {
     pugi::xml_document page;
     page.load_string(ossiline::testreader::readZipEntry(path, part).c_str());
-    const pugi::xpath_node cell = page.select_node(("//*[local-name()='Shape'][@ID='" + std::to_string(id)
-                                                    + "']/*[local-name()='Cell'][@N='" + name + "']")
-                                                       .c_str());
+    const pugi::xpath_node cell = page.select_node(
+        ("//*[local-name()='Shape'][@ID='" + std::to_string(id) + "']/*[local-name()='Cell'][@N='" + name + "']")
+            .c_str());
     const std::string formula = cell.node().attribute("F").value();
     return std::string(cell.node().attribute("V").value()) + (formula.empty() ? "" : " F=" + formula);
 }
@@ -190,7 +190,8 @@ TEST(Colors, ATableThatWouldOverflowGivesCellsTheColourItself)
     document.load_string(ossiline::testreader::readZipEntry(target, "visio/document.xml").c_str());
     EXPECT_EQ(document.select_nodes("//*[local-name()='ColorEntry']").size(), 230u);
     EXPECT_EQ(document.select_nodes("//*[local-name()='ColorEntry'][@IX > 253]").size(), 0u);
-    EXPECT_EQ(document.select_node("//*[local-name()='ColorEntry'][@IX='201']/@RGB").attribute().value(), rgb(0, 24, 0));
+    EXPECT_EQ(document.select_node("//*[local-name()='ColorEntry'][@IX='201']/@RGB").attribute().value(),
+              rgb(0, 24, 0));
 
     const std::string page = "visio/pages/page2.xml";
     EXPECT_EQ(cellOf(target, page, 1, "FillForegnd"), "201") << "the first colour moved takes the first free index";

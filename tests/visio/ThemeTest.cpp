@@ -24,8 +24,18 @@ std::string schemeId(int number)
 std::string theme(const std::string& name, const std::string& accent, int number = 33)
 {
     std::string colors;
-    for (const char* slot : {"dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5",
-                             "accent6", "hlink", "folHlink"}) {
+    for (const char* slot : {"dk1",
+                             "lt1",
+                             "dk2",
+                             "lt2",
+                             "accent1",
+                             "accent2",
+                             "accent3",
+                             "accent4",
+                             "accent5",
+                             "accent6",
+                             "hlink",
+                             "folHlink"}) {
         colors += std::string("<a:") + slot + "><a:srgbClr val='" + (std::string(slot) == "accent1" ? accent : "000000")
                   + "'/></a:" + slot + ">";
     }
@@ -40,9 +50,8 @@ std::string theme(const std::string& name, const std::string& accent, int number
            + "</a:clrScheme><a:fontScheme name='" + name
            + "'><a:majorFont><a:latin typeface='Calibri'/></a:majorFont><a:minorFont><a:latin typeface='Calibri'/>"
              "</a:minorFont>"
-           + schemeId(number) + "</a:fontScheme><a:fmtScheme name='" + name + "'/><a:extLst>"
-           + extension("themeScheme") + extension("fmtSchemeEx") + extension("fmtConnectorSchemeEx")
-           + "</a:extLst></a:themeElements></a:theme>";
+           + schemeId(number) + "</a:fontScheme><a:fmtScheme name='" + name + "'/><a:extLst>" + extension("themeScheme")
+           + extension("fmtSchemeEx") + extension("fmtConnectorSchemeEx") + "</a:extLst></a:themeElements></a:theme>";
 }
 
 std::string themeCells(int number)
@@ -99,10 +108,10 @@ std::vector<std::string> pageThemeCells(const std::string& path, const std::stri
     pugi::xml_document pages;
     pages.load_string(ossiline::testreader::readZipEntry(path, "visio/pages/pages.xml").c_str());
     std::vector<std::string> values;
-    for (const pugi::xpath_node cell : pages.select_nodes(
-             ("//*[local-name()='Page'][@Name='" + page + "']/*[local-name()='PageSheet']/*[local-name()='Cell']"
-              "[contains(@N,'SchemeIndex') or @N='ThemeIndex']/@V")
-                 .c_str())) {
+    for (const pugi::xpath_node cell : pages.select_nodes(("//*[local-name()='Page'][@Name='" + page
+                                                           + "']/*[local-name()='PageSheet']/*[local-name()='Cell']"
+                                                             "[contains(@N,'SchemeIndex') or @N='ThemeIndex']/@V")
+                                                              .c_str())) {
         values.push_back(cell.attribute().value());
     }
     return values;
@@ -138,7 +147,8 @@ TEST(Theme, EveryPageKeepsItsSourcesTheme)
         TemporaryFolder folder;
         const std::string source = write(folder, "source.vsdx", themedDrawing("Source", c.source, c.sourcePageTheme));
         const std::string target = write(folder, "target.vsdx", themedDrawing("Target", c.target, c.targetPageTheme));
-        const std::string original = write(folder, "original.vsdx", themedDrawing("Target", c.target, c.targetPageTheme));
+        const std::string original =
+            write(folder, "original.vsdx", themedDrawing("Target", c.target, c.targetPageTheme));
         ossiline::test::appendDrawing(source, target);
         ossiline::test::appendDrawing(source, target); // a second copy shares what the first brought
 

@@ -179,9 +179,10 @@ TEST(Repairs, WhatOpeningRepairsAndWhatItRefuses)
          {}},
         {"instance of a master that does not exist",
          [](Parts& parts) {
-             parts["visio/pages/page1.xml"] = "<PageContents " + visio + "><Shapes>"
-                                              + shape(1, "Master='7'", "<Shapes>" + shape(2, "MasterShape='5'") + "</Shapes>")
-                                              + "</Shapes></PageContents>";
+             parts["visio/pages/page1.xml"] =
+                 "<PageContents " + visio + "><Shapes>"
+                 + shape(1, "Master='7'", "<Shapes>" + shape(2, "MasterShape='5'") + "</Shapes>")
+                 + "</Shapes></PageContents>";
          },
          {"shape 1 on page \"Page-1\" named master 7, which does not exist; it keeps its own cells"},
          {},

@@ -63,7 +63,8 @@ public:
         if (!doc) {
             doc = std::make_unique<pugi::xml_document>();
             if (const auto found = m_parts.find(part); found != m_parts.end())
-                doc->load_buffer(found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+                doc->load_buffer(
+                    found->second.data(), found->second.size(), pugi::parse_default | pugi::parse_ws_pcdata);
         }
         return *doc;
     }
@@ -159,8 +160,8 @@ void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node
 
 // ---- Themes
 
-const char* const componentCells[] = {"ThemeIndex", "ColorSchemeIndex", "FontSchemeIndex", "EffectSchemeIndex",
-                                      "ConnectorSchemeIndex"};
+const char* const componentCells[] = {
+    "ThemeIndex", "ColorSchemeIndex", "FontSchemeIndex", "EffectSchemeIndex", "ConnectorSchemeIndex"};
 
 pugi::xml_node childNamed(pugi::xml_node parent, const std::string& name)
 {
@@ -282,8 +283,8 @@ std::string themeBindingDifference(const std::string& source,
         return "page " + page + " has " + std::to_string(have.size()) + " theme cells, its source "
                + std::to_string(want.size());
     for (size_t index = 0; index < want.size(); ++index) {
-        const std::string where = "theme cell " + std::to_string(index + 1) + " (" + componentCells[want[index].kind]
-                                  + ") of page " + page;
+        const std::string where =
+            "theme cell " + std::to_string(index + 1) + " (" + componentCells[want[index].kind] + ") of page " + page;
         if (!namesComponent(want[index].value)) {
             if (want[index].value != have[index].value)
                 return where + " is " + have[index].value + ", its source's " + want[index].value;
@@ -370,9 +371,11 @@ std::vector<std::string> structuralFaults(const std::string& path)
     std::map<std::string, std::string> defaults;
     std::set<std::string> overrides;
     for (pugi::xml_node node : package.xml("[Content_Types].xml").document_element().children()) {
-        if (std::string(node.name()) == "Default" && !defaults.emplace(lower(node.attribute("Extension").value()), "").second)
+        if (std::string(node.name()) == "Default"
+            && !defaults.emplace(lower(node.attribute("Extension").value()), "").second)
             fault(std::string("two content-type defaults for extension ") + node.attribute("Extension").value());
-        if (std::string(node.name()) == "Override" && !overrides.insert(lower(node.attribute("PartName").value())).second)
+        if (std::string(node.name()) == "Override"
+            && !overrides.insert(lower(node.attribute("PartName").value())).second)
             fault(std::string("two content-type overrides for ") + node.attribute("PartName").value());
     }
     for (const auto& [name, bytes] : package.parts()) {
@@ -396,7 +399,8 @@ std::vector<std::string> structuralFaults(const std::string& path)
             if (!ids.insert(relationship.id).second)
                 fault(name + ": relationship id " + relationship.id + " is used twice");
             if (!relationship.external && !package.has(relationship.target))
-                fault(name + ": relationship " + relationship.id + " points at " + relationship.target + ", which is missing");
+                fault(name + ": relationship " + relationship.id + " points at " + relationship.target
+                      + ", which is missing");
         }
     }
     const std::string document = package.documentPart();
@@ -427,7 +431,8 @@ std::vector<std::string> structuralFaults(const std::string& path)
             masters.insert(master.attribute("ID").value());
             const std::string id = master.child("Rel").attribute("r:id").value();
             used.insert(id);
-            const auto found = std::find_if(rels.begin(), rels.end(), [&](const Relationship& r) { return r.id == id; });
+            const auto found =
+                std::find_if(rels.begin(), rels.end(), [&](const Relationship& r) { return r.id == id; });
             if (found == rels.end())
                 fault(std::string("master ") + master.attribute("NameU").value() + " names relationship " + id
                       + ", which does not exist");
