@@ -127,6 +127,10 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             report.prepend(LineBreak + LineBreak + QStringLiteral("The following files could not be read:") + LineBreak
                            + LineBreak);
         });
+    // Files joined with repairs are listed after the files that could not be read; they were joined.
+    if (const QString repaired = visio1.RepairedFiles(); !repaired.isEmpty())
+        report += LineBreak + LineBreak + QStringLiteral("The following files were repaired as they were joined:")
+                  + LineBreak + LineBreak + repaired;
     if (success)
         report.prepend(QStringLiteral("Done."));
     result.joinedEverything = success;

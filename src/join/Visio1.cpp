@@ -7,6 +7,8 @@
 #include "core/Trap.h"
 #include "visio/Visio.h"
 
+#include <vector>
+
 namespace join {
 namespace {
 
@@ -48,8 +50,23 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
         attempt([&] { instance->documents().open(path.toStdString()); });
     hourglass();
 
-    if (!failed)
+    if (!failed) {
+        // A file listed for joining that opened with repairs is said so once, however often it is opened.
+        if (onFailure == OpenFailure::Record) {
+            std::vector<std::string> repairs;
+            try {
+                repairs = instance->activeDocument().repairs();
+            } catch (const std::exception&) {
+                // the document is open: an engine that cannot say what it repaired repaired nothing
+            }
+            QString entry;
+            for (const std::string& repair : repairs)
+                entry += QStringLiteral("\r\n") + QString::fromStdString(repair);
+            if (!entry.isEmpty() && !m_repairedFiles.contains(QStringLiteral("\r\n\r\n") + path + entry))
+                m_repairedFiles += QStringLiteral("\r\n\r\n") + path + entry;
+        }
         return instance;
+    }
     if (onFailure == OpenFailure::Record)
         recordUnreadable(path, failure);
     // Dropping the instance ends it; nothing else would use it.

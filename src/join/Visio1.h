@@ -63,7 +63,15 @@ public:
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
     // Adds path and reason to UnreadableFiles().
     void recordUnreadable(const QString& path, const QString& reason);
-    void clearUnreadableFiles() { m_unreadableFiles.clear(); }
+    void clearUnreadableFiles()
+    {
+        m_unreadableFiles.clear();
+        m_repairedFiles.clear();
+    }
+
+    // CR LF CR LF, path, CR LF and what the engine repaired (one line each), for every file joined with
+    // repairs since the last clear: faults the engine worked around instead of refusing the file.
+    const QString& RepairedFiles() const { return m_repairedFiles; }
 
     // True when the last save of the output drawing (by CreateTarget or at the end of AppendTarget)
     // failed, so the output on disk is missing or stale and appending to it would be wrong.
@@ -76,6 +84,7 @@ private:
 
     JoinServices m_services;
     QString m_unreadableFiles;
+    QString m_repairedFiles;
     bool m_outputWriteFailed = false;
 };
 

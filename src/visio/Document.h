@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace visio {
 
@@ -17,6 +18,10 @@ public:
     virtual std::string fullName() const = 0;
     // The document's pages. Never throws.
     virtual Pages& pages() = 0;
+    // What the engine repaired or left out when it opened the file, because the file breaks the
+    // format's rules in a way the engine can work around (one sentence each, without the file's
+    // name); empty for a sound file. Never throws.
+    virtual std::vector<std::string> repairs() const = 0;
     // Writes the document over fullName() (a temporary file beside it, then renamed over it; opening
     // never writes). Throws visio::Error when the write fails; the file on disk is then unchanged.
     virtual void save() = 0;

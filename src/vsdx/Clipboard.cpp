@@ -139,8 +139,10 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     clip->styles.append_copy(drawing.document().child("StyleSheets"));
     clip->faceNames.append_copy(drawing.document().child("FaceNames"));
     clip->colors.append_copy(drawing.document().child("Colors"));
-    if (const Relationship* theme = package.relationshipOfType(drawing.documentPart(), format::rel::Theme)) {
-        clip->theme = package.bytes(theme->target);
+    for (const Relationship& relationship : package.relationships(drawing.documentPart())) {
+        if (relationship.type == format::rel::Theme && !relationship.isExternal) {
+            clip->themes.push_back(package.bytes(relationship.target));
+        }
     }
 
     for (const std::string& id : relationshipIds) {

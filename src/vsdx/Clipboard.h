@@ -43,7 +43,7 @@ struct Clipboard
     pugi::xml_document styles; // the source's StyleSheets
     pugi::xml_document faceNames; // the source's FaceNames
     pugi::xml_document colors; // the source's Colors
-    std::string theme; // the source's first theme part, "" when it has none
+    std::vector<std::string> themes; // the source's theme parts, in relationship order
     pugi::xml_document comments; // a Comments element: comments on the shapes and on the page, their authors
     pugi::xml_document reviewers; // the source's Reviewer section, authors of old-style page comments
     std::vector<ClipboardMedia> media;

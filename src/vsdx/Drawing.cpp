@@ -86,6 +86,11 @@ void Drawing::checkStructure()
 {
     // Everything is parsed and checked here, so a damaged drawing fails when it is opened, with the
     // part named, and never half-way through a copy.
+    repairOutsideThePages();
+    std::set<std::string> masterIds;
+    for (pugi::xml_node master : mastersList(false).children("Master")) {
+        masterIds.insert(master.attribute("ID").value());
+    }
     std::set<std::string> ids;
     if (!m_pagesPart.empty()) {
         for (pugi::xml_node page : pagesList().children("Page")) {
@@ -95,13 +100,24 @@ void Drawing::checkStructure()
             }
             // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
             // Visio and libvisio read them; a paste renumbers what collides.
+            std::set<std::string> shapeIds;
+            std::vector<pugi::xml_node> instancesOfNoMaster;
             xml::forEachShape(
-                pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+                pageContents(page).child("Shapes"),
+                [&](pugi::xml_node shape) {
+                    shapeIds.insert(shape.attribute("ID").value());
+                    if (shape.attribute("Master") && !masterIds.count(shape.attribute("Master").value())) {
+                        instancesOfNoMaster.push_back(shape);
+                    }
+                },
+                fileName() + ": " + pagePart(page));
+            repairPage(page, shapeIds, instancesOfNoMaster);
             // Checked pages are held as read until used: a join opens the growing output for each
             // file it appends and changes none of the pages already in it.
             m_package->releaseIfUnchanged(pagePart(page));
         }
     }
+    repairBackgrounds();
     ids.clear();
     if (!m_mastersPart.empty()) {
         for (pugi::xml_node master : mastersList(false).children()) {
@@ -124,12 +140,6 @@ void Drawing::checkStructure()
     }
     // A paste adds to the comments part: a damaged one is reported on open, not half-way through a copy.
     commentsList(false);
-    // Parts a save rewrites are read now, so a damaged one is reported on open rather than on save.
-    for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
-        if (const Relationship* properties = m_package->relationshipOfType("", type)) {
-            m_package->xml(properties->target);
-        }
-    }
     ids.clear();
     for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
         const std::string id = style.attribute("ID").value();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,18 @@ public:
     // with them (master parts do not change once in the drawing).
     std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
 
+    // The picture or embedded-object part whose content is bytes, "" when the drawing has none
+    // (DrawingMedia.cpp). The same picture pasted twice shares one part.
+    std::string mediaPartWith(const std::string& bytes, std::string_view contentType);
+    // Notes a media part just added, for mediaPartWith().
+    void rememberMedia(const std::string& part, const std::string& bytes);
+
+    // What opening repaired or left out, one sentence each, in the order found: faults outside what
+    // the pages need (damaged document properties, a page without contents) and references that
+    // dangle (connections to shapes not on their page, missing or looping background pages,
+    // masters that do not exist). The repairs are in the drawing as opened.
+    const std::vector<std::string>& repairs() const { return m_repairs; }
+
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
     // or a failed write (path is then unchanged).
@@ -89,6 +102,16 @@ private:
     explicit Drawing(std::unique_ptr<Package> package);
     void locateParts();
     void checkStructure();
+    // Repairs made on open (DrawingRepairs.cpp): before the check, the parts the check would refuse
+    // although the pages do not need them; during it, each page's dangling references; after it,
+    // background pages that are missing or loop.
+    void repairOutsideThePages();
+    void repairPage(pugi::xml_node page,
+                    const std::set<std::string>& shapeIds,
+                    const std::vector<pugi::xml_node>& instancesOfNoMaster);
+    void repairBackgrounds();
+    // Adds app.xml when opening left out a damaged one (DrawingSave.cpp fills it).
+    void addAppProperties();
     void refreshAppProperties();
     void markForRecalculation();
     // Adds part with an empty root element written as Visio writes its parts; returns the root.
@@ -106,6 +129,10 @@ private:
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
     bool m_needsRecalculation = false;
+    bool m_rebuildsAppProperties = false;
+    std::multimap<std::size_t, std::string> m_mediaByHash; // filled on first use
+    bool m_mediaIndexed = false;
+    std::vector<std::string> m_repairs;
 };
 
 // The text of a Page's name: Name, or NameU when Name is missing.

@@ -40,6 +40,10 @@ constexpr SaveType saveTypes[] = {
 void Drawing::refreshAppProperties()
 {
     const Relationship* relationship = m_package->relationshipOfType("", format::rel::ExtendedProperties);
+    if ((!relationship || !m_package->contains(relationship->target)) && m_rebuildsAppProperties) {
+        addAppProperties();
+        relationship = m_package->relationshipOfType("", format::rel::ExtendedProperties);
+    }
     if (!relationship || !m_package->contains(relationship->target)) {
         return;
     }

@@ -35,6 +35,9 @@ inline constexpr std::string_view ExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 inline constexpr std::string_view CustomProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
+inline constexpr std::string_view CoreProperties =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+inline constexpr std::string_view Thumbnail = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
 } // namespace rel
 
 namespace type {

@@ -130,6 +130,11 @@ void DocumentImpl::resolvePastedReferences()
     m_unresolved.clear();
 }
 
+std::vector<std::string> DocumentImpl::repairs() const
+{
+    return m_drawing->repairs();
+}
+
 void DocumentImpl::save()
 {
     resolvePastedReferences();

@@ -88,7 +88,7 @@ void PageImporter::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::
         m_page.remove_child(target);
         target = replacement;
         m_resources.remapStyles(target);
-        m_resources.colors().remap(target);
+        m_resources.remapCells(target);
         pasteReviewers(m_clip.reviewers.first_child(), m_drawing, target, m_resources.colors());
         xml::forEachElement(target, [&](pugi::xml_node node) {
             if (std::string_view(node.name()) == "RefBy" && std::string_view(node.attribute("T").value()) == "Page") {
@@ -120,7 +120,7 @@ void PageImporter::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::
         }
         if (index.empty()) {
             pugi::xml_node added = targetLayers.append_copy(row);
-            m_resources.colors().remap(added);
+            m_resources.remapCells(added);
             index = std::to_string(count);
             xml::setAttribute(added, "IX", index);
         }
@@ -178,7 +178,7 @@ std::vector<pugi::xml_node> PageImporter::run()
     }
     for (pugi::xml_node shape : pasted) {
         m_resources.remapStyles(shape);
-        m_resources.colors().remap(shape);
+        m_resources.remapCells(shape);
         xml::forEachElement(shape, [&](pugi::xml_node node) {
             const std::string_view name = node.name();
             if (name == "Shape") {

@@ -81,6 +81,7 @@ ResourceImporter::ResourceImporter(const Clipboard& clip, Drawing& drawing)
     : m_clip(clip)
     , m_drawing(drawing)
     , m_package(drawing.package())
+    , m_themes(clip.themes, drawing)
 {
 }
 
@@ -88,7 +89,12 @@ void ResourceImporter::importDocumentResources()
 {
     importFonts();
     importColors();
-    importTheme();
+}
+
+void ResourceImporter::remapCells(pugi::xml_node root)
+{
+    m_colors.remap(root);
+    m_themes.remap(root);
 }
 
 void ResourceImporter::importFonts()
@@ -123,16 +129,6 @@ void ResourceImporter::unionEntries(pugi::xml_node source, const char* entry, co
     }
 }
 
-void ResourceImporter::importTheme()
-{
-    if (m_clip.theme.empty() || m_package.relationshipOfType(m_drawing.documentPart(), format::rel::Theme)) {
-        return;
-    }
-    const std::string part = m_package.uniquePartName(partFolder(m_drawing.documentPart()) + "/theme", "theme", "xml");
-    m_package.setBytes(part, m_clip.theme, format::type::Theme);
-    m_package.addRelationship(m_drawing.documentPart(), format::rel::Theme, part);
-}
-
 std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
 {
     if (const auto found = m_styles.find(sourceId); found != m_styles.end()) {
@@ -157,7 +153,7 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
         }
     }
     m_stylesInProgress.erase(sourceId);
-    m_colors.remap(copy);
+    remapCells(copy);
     copy.remove_attribute("ID");
     const std::string key = styleKey(copy);
 
@@ -243,11 +239,11 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     pugi::xml_document element;
     pugi::xml_node incoming = element.append_copy(source->element.document_element());
     remapStyles(incoming);
-    m_colors.remap(incoming);
+    remapCells(incoming);
     pugi::xml_document part;
     part.reset(source->part);
     remapStyles(part.document_element());
-    m_colors.remap(part.document_element());
+    remapCells(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;
     for (const auto& item : source->media) {
         media.emplace_back(item.relationshipId, item.bytes);
@@ -336,10 +332,14 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
 {
+    if (std::string shared = m_drawing.mediaPartWith(media.bytes, media.contentType); !shared.empty()) {
+        return shared;
+    }
     const bool isObject = media.relationshipType == format::rel::OleObject;
     const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
     const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
     m_package.setBytes(part, media.bytes, media.contentType);
+    m_drawing.rememberMedia(part, media.bytes);
     return part;
 }
 

@@ -2,6 +2,7 @@
 
 #include "vsdx/Colors.h"
 #include "vsdx/NameReferences.h"
+#include "vsdx/Themes.h"
 
 #include <pugixml.hpp>
 
@@ -19,15 +20,18 @@ class Drawing;
 class Package;
 
 // Brings what pasted shapes use from the document they were copied from into the target document:
-// fonts, colours, theme, styles, masters and their media. Resources are added once per importer and
+// fonts, colours, themes, styles, masters and their media. Resources are added once per importer and
 // reused when the target already holds an equal one.
 class ResourceImporter
 {
 public:
     ResourceImporter(const Clipboard& clip, Drawing& drawing);
 
-    // Fonts, document colours and theme, which the pasted cells name by name or index.
+    // Fonts and document colours, which the pasted cells name by name or index.
     void importDocumentResources();
+    // Renumbers the colour and theme cells at or under root into the target, bringing the theme
+    // components they name (see ThemeImporter).
+    void remapCells(pugi::xml_node root);
     // The target's ID of the clipboard's style sourceId, imported on first use ("0", No Style, for a
     // style the clipboard lacks or a chain that loops).
     std::string styleId(const std::string& sourceId, int depth = 0);
@@ -49,7 +53,6 @@ private:
     void importColors();
     // Adds to the document's list of the same name the entries of source whose key it lacks.
     void unionEntries(pugi::xml_node source, const char* entry, const char* key);
-    void importTheme();
     std::string masterKey(pugi::xml_node element,
                           const std::string& part,
                           const std::vector<std::pair<std::string, std::string>>& media);
@@ -61,6 +64,7 @@ private:
     std::set<std::string> m_stylesInProgress;
     std::map<std::string, std::string> m_masters;
     ColorMapping m_colors;
+    ThemeImporter m_themes;
     NameRenames m_masterRenames;
 };
 

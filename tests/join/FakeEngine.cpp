@@ -205,6 +205,7 @@ public:
 
     std::string fullName() const override { return m_path; }
     visio::Pages& pages() override { return *this; }
+    std::vector<std::string> repairs() const override { return m_repairs; }
     void save() override;
     void saveAs(std::string_view path) override;
     void close() override;
@@ -225,6 +226,7 @@ private:
     Application& m_application;
     std::string m_path;
     std::vector<std::unique_ptr<Page>> m_pages;
+    std::vector<std::string> m_repairs;
     Window m_window;
 };
 
@@ -466,6 +468,7 @@ Document::Document(Engine& engine, Application& application, std::string path, c
     : m_engine(engine)
     , m_application(application)
     , m_path(std::move(path))
+    , m_repairs(drawing.repairs)
     , m_window(engine, *this)
 {
     for (const PageData& data : drawing.pages)

@@ -37,6 +37,7 @@ struct PageData
 struct Drawing
 {
     std::vector<PageData> pages;
+    std::vector<std::string> repairs; // what opening it says it repaired
 };
 
 // A page with shapeCount shapes labelled "<tag>/<name>/<k>".

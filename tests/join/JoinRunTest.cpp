@@ -104,6 +104,31 @@ TEST_F(JoinRunTest, AnUnreadableFileIsListedAndTheRestStillJoined)
                                          "\r\n\r\nin/missing.vsdx\r\nthe file does not exist")});
 }
 
+// What the engine repaired on opening a file is said once per file after the files that could not be
+// read; the file counts as joined, so a run with repairs alone still says "Done.". The output, opened
+// again for every append, is not listed.
+TEST_F(JoinRunTest, RepairedFilesAreListedOnceAndStillCountAsJoined)
+{
+    engine.files["in/a.vsdx"].repairs = {"page \"P\" names no contents; it is kept as an empty page"};
+    engine.files["in/c.vsdx"].repairs = {"first repair", "second repair"};
+    engine.files["out/joined.vsdx"].repairs = {"never listed"};
+    const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"});
+    EXPECT_TRUE(result.joinedEverything);
+    EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "b/Page-1/1", "c/Page-1/1"}));
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("Done.\r\n\r\nThe following files were repaired as they were joined:\r\n\r\n"
+                                         "\r\n\r\nin/a.vsdx\r\npage \"P\" names no contents; it is kept as an empty page"
+                                         "\r\n\r\nin/c.vsdx\r\nfirst repair\r\nsecond repair")});
+
+    const auto withUnreadable = run({"in/a.vsdx", "in/missing.vsdx"});
+    EXPECT_FALSE(withUnreadable.joinedEverything);
+    EXPECT_EQ(prompts.messages().back(),
+              QStringLiteral("\r\n\r\nThe following files could not be read:\r\n\r\n"
+                             "\r\n\r\nin/missing.vsdx\r\nthe file does not exist"
+                             "\r\n\r\nThe following files were repaired as they were joined:\r\n\r\n"
+                             "\r\n\r\nin/a.vsdx\r\npage \"P\" names no contents; it is kept as an empty page"));
+}
+
 TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
 {
     const auto result = run({"first/missing.vsdx", "in/bad.vsdx", "in/b.vsdx", "in/c.vsdx"},

@@ -16,6 +16,15 @@
 namespace joincheck {
 namespace {
 
+// vsd2xhtml numbers arrow markers and shadow filters through the whole document, so the same page
+// gets other numbers in another file.
+std::string withoutRunningNumbers(const std::string& svg)
+{
+    static const std::regex markers(R"((start|end)Marker\d+)");
+    static const std::regex shadows(R"(shadow\d+)");
+    return std::regex_replace(std::regex_replace(svg, markers, "$1Marker"), shadows, "shadow");
+}
+
 pugi::xml_document parsePart(const std::string& package, const std::string& part)
 {
     const std::string bytes = ossiline::testreader::readZipEntry(package, part);
@@ -67,7 +76,8 @@ std::vector<std::string> renderedNames(const std::string& path)
     return names;
 }
 
-// Each page's SVG under its name.
+} // namespace
+
 std::map<std::string, std::string> renderedPages(const std::string& path)
 {
     const auto rendering = ossiline::testreader::render(path);
@@ -76,17 +86,12 @@ std::map<std::string, std::string> renderedPages(const std::string& path)
     if (!rendering.isRead || names.size() != rendering.pages.size())
         return pages;
     for (size_t index = 0; index < names.size(); ++index)
-        pages[names[index]] = rendering.pages[index];
+        pages[names[index]] = withoutRunningNumbers(rendering.pages[index]);
     return pages;
 }
 
-// vsd2xhtml numbers arrow markers through the whole document, so the same page gets other
-// numbers in another file.
-std::string withoutMarkerNumbers(const std::string& svg)
-{
-    static const std::regex markers(R"((start|end)Marker\d+)");
-    return std::regex_replace(svg, markers, "$1Marker");
-}
+namespace {
+
 
 std::string uniqueName(std::string candidate, const std::vector<std::string>& existing)
 {
@@ -214,8 +219,7 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
         if (have == joinedPages.end() || want == sourcePages[page.sourceFile].end())
             return testing::AssertionFailure() << "page " << page.page.name << " or its source page " << page.sourceName
                                                << " of " << page.sourceFile << " is not rendered";
-        const std::string difference = ossiline::testreader::pageDifference(withoutMarkerNumbers(want->second),
-                                                                            withoutMarkerNumbers(have->second));
+        const std::string difference = ossiline::testreader::pageDifference(want->second, have->second);
         if (!difference.empty())
             return testing::AssertionFailure() << "page " << page.page.name << " renders unlike " << page.sourceName
                                                << " of " << page.sourceFile << ": " << difference;

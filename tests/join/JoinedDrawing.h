@@ -5,6 +5,7 @@
 // backgrounds, and that each page looks as its source page did.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct PackagePage
     bool background = false;
     std::string backPage; // the background page's name, "" for none
 };
+
+// Each page's SVG as libvisio renders it, under the page's name, with the numbers vsd2xhtml counts
+// through a whole document taken out; empty when the drawing cannot be rendered.
+std::map<std::string, std::string> renderedPages(const std::string& path);
 
 // The pages of a drawing package as its page list holds them (found through the relationships).
 // Throws std::runtime_error when the package cannot be read.

@@ -1,9 +1,14 @@
 #include "AppendDrawing.h"
 #include "DrawingParts.h"
+#include "reader/DrawingCheck.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 
+#include <pugixml.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -128,6 +133,82 @@ TEST(Colors, IndicesTakenByOtherColorsAreRenumbered)
         ossiline::testreader::readZipEntry(target, "visio/pages/page3.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"),
         std::string::npos);
     expectRendersAs(target, 3);
+}
+
+// "#RRGGBB" of three bytes.
+std::string rgb(int red, int green, int blue)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", red, green, blue);
+    return text;
+}
+
+// The V (and F) of cell name of the shape with ID id on the page part of path.
+std::string cellOf(const std::string& path, const std::string& part, int id, const std::string& name)
+{
+    pugi::xml_document page;
+    page.load_string(ossiline::testreader::readZipEntry(path, part).c_str());
+    const pugi::xpath_node cell = page.select_node(
+        ("//*[local-name()='Shape'][@ID='" + std::to_string(id) + "']/*[local-name()='Cell'][@N='" + name + "']")
+            .c_str());
+    const std::string formula = cell.node().attribute("F").value();
+    return std::string(cell.node().attribute("V").value()) + (formula.empty() ? "" : " F=" + formula);
+}
+
+// Two colour tables that together have more colours than the table may hold: an equal colour is
+// reused, the others take the free indices up to 253, and the rest are written into the cells as the
+// colours themselves. No entry lands at an index readers treat as "no colour", and both pages render
+// as their sources.
+TEST(Colors, ATableThatWouldOverflowGivesCellsTheColourItself)
+{
+    TemporaryFolder folder;
+    std::map<int, std::string> targetColors;
+    std::map<int, std::string> sourceColors;
+    for (int index = 24; index <= 200; ++index) {
+        targetColors[index] = rgb(0, 0, index);
+        sourceColors[index] = rgb(0, index, 0);
+    }
+    sourceColors[50] = targetColors[60];
+    const std::string lines = "<Cell N='LinePattern' V='1'/><Cell N='LineWeight' V='0.03'/>";
+    const std::string source = write(
+        folder,
+        "source.vsdx",
+        coloredDrawing(sourceColors,
+                       "",
+                       filled(1, 1, "<Cell N='FillForegnd' V='24'/>" + lines)
+                           + filled(2, 3, "<Cell N='FillForegnd' V='50'/><Cell N='LineColor' V='200' F='200'/>" + lines)
+                           + filled(3, 5, "<Cell N='FillForegnd' V='200'/><Cell N='TextBkgnd' V='201' F='201'/>")));
+    const std::string target = write(
+        folder,
+        "target.vsdx",
+        coloredDrawing(targetColors, "", filled(1, 1, "<Cell N='FillForegnd' V='200'/><Cell N='LineColor' V='100'/>")));
+    const std::string original = folder.file("original.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(original, ossiline::testreader::readZip(target)));
+    ossiline::test::appendDrawing(source, target);
+
+    pugi::xml_document document;
+    document.load_string(ossiline::testreader::readZipEntry(target, "visio/document.xml").c_str());
+    EXPECT_EQ(document.select_nodes("//*[local-name()='ColorEntry']").size(), 230u);
+    EXPECT_EQ(document.select_nodes("//*[local-name()='ColorEntry'][@IX > 253]").size(), 0u);
+    EXPECT_EQ(document.select_node("//*[local-name()='ColorEntry'][@IX='201']/@RGB").attribute().value(),
+              rgb(0, 24, 0));
+
+    const std::string page = "visio/pages/page2.xml";
+    EXPECT_EQ(cellOf(target, page, 1, "FillForegnd"), "201") << "the first colour moved takes the first free index";
+    EXPECT_EQ(cellOf(target, page, 2, "FillForegnd"), "60") << "an equal colour is reused";
+    EXPECT_EQ(cellOf(target, page, 2, "LineColor"), rgb(0, 200, 0) + " F=RGB(0,200,0)");
+    EXPECT_EQ(cellOf(target, page, 3, "FillForegnd"), rgb(0, 200, 0));
+    EXPECT_EQ(cellOf(target, page, 3, "TextBkgnd"), rgb(0, 200, 0) + " F=RGB(0,200,0)+1");
+    EXPECT_EQ(cellOf(target, "visio/pages/page1.xml", 1, "FillForegnd"), "200");
+
+    EXPECT_EQ(ossiline::testreader::structuralFaults(target), std::vector<std::string>{});
+    const auto before = ossiline::testreader::render(source);
+    const auto first = ossiline::testreader::render(original);
+    const auto after = ossiline::testreader::render(target);
+    ASSERT_TRUE(after.isRead) << after.message;
+    ASSERT_EQ(after.pages.size(), 2u);
+    EXPECT_EQ(ossiline::testreader::pageDifference(first.pages[0], after.pages[0]), "");
+    EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
 }
 
 } // namespace

@@ -244,8 +244,8 @@ TEST(CopyPaste, RenamedStylesAndMastersAreReusedByLaterCopies)
     }
 }
 
-// Pictures and embedded objects travel with their shapes into parts of the target with relationships
-// of the target page's own numbering.
+// Pictures and embedded objects travel with their shapes, with relationships of the target page's own
+// numbering; a picture the target already holds is shared, not added twice.
 TEST(CopyPaste, PicturesAndObjectsComeAlong)
 {
     const std::string png(
@@ -283,15 +283,19 @@ TEST(CopyPaste, PicturesAndObjectsComeAlong)
     saveCopy(source, target);
     ossiline::test::appendDrawing(source, target);
 
+    // The target already holds the same picture and object: the copy shares their parts.
     const Parts joined = ossiline::testreader::readZip(target);
-    EXPECT_EQ(joined.at("visio/media/image2.png"), png);
-    EXPECT_EQ(joined.at("visio/embeddings/oleObject2.bin"), "not really an OLE object");
+    EXPECT_EQ(joined.at("visio/media/image1.png"), png);
+    EXPECT_EQ(joined.count("visio/media/image2.png"), 0u);
+    EXPECT_EQ(joined.at("visio/embeddings/oleObject1.bin"), "not really an OLE object");
+    EXPECT_EQ(joined.count("visio/embeddings/oleObject2.bin"), 0u);
     const std::string& joinedTypes = joined.at("[Content_Types].xml");
     EXPECT_NE(joinedTypes.find("application/vnd.openxmlformats-officedocument.oleObject"), std::string::npos)
         << joinedTypes;
     EXPECT_EQ(joinedTypes.find("vbaProject"), std::string::npos) << joinedTypes;
     const std::string& rels = joined.at("visio/pages/_rels/page2.xml.rels");
-    EXPECT_NE(rels.find("Target=\"../media/image2.png\""), std::string::npos) << rels;
+    EXPECT_NE(rels.find("Target=\"../media/image1.png\""), std::string::npos) << rels;
+    EXPECT_NE(rels.find("Target=\"../embeddings/oleObject1.bin\""), std::string::npos) << rels;
 
     const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
     const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
