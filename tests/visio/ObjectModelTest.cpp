@@ -150,9 +150,6 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
 TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
 {
     const std::string corpus = ossiline::testreader::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     TemporaryFolder folder;
     const std::string original = corpus + "/pyvsdx__test4_connectors.vsdx";
     Parts variant = ossiline::testreader::readZip(original);
