@@ -30,9 +30,8 @@ protected:
 TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
 {
     const ossiline::testreader::Rendering before = ossiline::testreader::render(sourcePath());
-    if (!before.isRead) {
-        GTEST_SKIP() << "libvisio cannot read " << GetParam() << " itself";
-    }
+    // Every package of the list is one libvisio reads; one it cannot read is a damaged corpus.
+    ASSERT_TRUE(before.isRead) << "libvisio cannot read " << GetParam() << ": " << before.message;
     const std::string originalBytes = fileBytes(sourcePath());
 
     TemporaryFolder folder;
@@ -62,27 +61,48 @@ INSTANTIATE_TEST_SUITE_P(
     CorpusPackage,
     testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm", ".vstx", ".vstm", ".vssx", ".vssm"})),
     [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusPackage);
 
+// The page collection lists the foreground pages first and the background pages after them, each in
+// the order of the page list, wherever the page list puts the background pages; every foreground
+// page names its background page.
 TEST(Pages, EnumeratesForegroundThenBackgroundWithNames)
 {
+    struct ExpectedPage
+    {
+        std::string name;
+        int background;
+        std::string backPage;
+    };
+    struct Case
+    {
+        std::string file;
+        std::vector<ExpectedPage> pages;
+    };
+    const std::vector<ExpectedPage> flows = {
+        {"Flow 1", 0, "VBackground"}, {"Flow 2", 0, "VBackground"}, {"VBackground", -1, ""}};
+    const std::vector<Case> cases = {
+        {"aspose-net__Working-with-Pages_Drawing1.vsdx", flows}, // background listed first
+        {"aspose-net__SetPageOrientation_Out.vsdx", flows}, // background listed last
+    };
     const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     vsdx::Engine engine;
-    auto app = engine.createNew();
-    visio::Pages& pages = app->documents().open(dir + "/pyvsdx__test2.vsdx").pages();
-    std::vector<std::string> names;
-    for (int index = 1; index <= pages.count(); ++index) {
-        names.push_back(pages.item(index).name());
-        if (index > 1) {
-            EXPECT_LE(pages.item(index - 1).background(), 0) << "a background page before a foreground page";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto app = engine.createNew();
+        visio::Pages& pages = app->documents().open(dir + "/" + c.file).pages();
+        ASSERT_EQ(pages.count(), static_cast<int>(c.pages.size()));
+        for (int index = 1; index <= pages.count(); ++index) {
+            SCOPED_TRACE("page " + std::to_string(index));
+            const ExpectedPage& expected = c.pages[static_cast<size_t>(index - 1)];
+            visio::Page& page = pages.item(index);
+            EXPECT_EQ(page.name(), expected.name);
+            EXPECT_EQ(page.background(), expected.background);
+            EXPECT_EQ(page.backPage(), expected.backPage);
         }
+        EXPECT_THROW(pages.item(0), visio::Error);
+        EXPECT_THROW(pages.item(pages.count() + 1), visio::Error);
+        app->quit();
     }
-    EXPECT_FALSE(names.empty());
-    EXPECT_THROW(pages.item(0), visio::Error);
-    EXPECT_THROW(pages.item(pages.count() + 1), visio::Error);
 }
 
 // A source that is opened, edited in memory and closed (answer No) or dropped with its instance is
@@ -121,9 +141,6 @@ TEST(Sources, EditedInMemoryAndClosedStayByteIdentical)
 TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
 {
     const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     TemporaryFolder folder;
     vsdx::Engine engine;
     auto app = engine.createNew();
