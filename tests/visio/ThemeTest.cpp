@@ -1,12 +1,14 @@
 #include "AppendDrawing.h"
 #include "DrawingParts.h"
 #include "reader/Fixture.h"
+#include "reader/Xml.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
 using namespace ossiline::test;
 
 const std::string themeType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
@@ -74,18 +76,26 @@ TEST(Theme, TheTargetsThemeIsKept)
         ossiline::test::appendDrawing(source, target);
 
         const Parts joined = ossiline::testreader::readZip(target);
-        int themes = 0;
+        std::vector<std::string> themes;
         for (const auto& [name, bytes] : joined) {
             if (name.starts_with("visio/theme/")) {
-                ++themes;
+                themes.push_back(name);
                 EXPECT_EQ(bytes, c.expected) << name;
             }
         }
-        EXPECT_EQ(themes, c.expected.empty() ? 0 : 1);
-        EXPECT_EQ(count(joined.at("visio/_rels/document.xml.rels"), themeType), themes);
-        if (themes) {
-            EXPECT_NE(joined.at("[Content_Types].xml").find("theme+xml"), std::string::npos);
+        EXPECT_EQ(themes.size(), c.expected.empty() ? 0u : 1u);
+        const XmlPart rels(joined.at("visio/_rels/document.xml.rels"));
+        const XmlPart types(joined.at("[Content_Types].xml"));
+        for (const std::string& name : themes) {
+            EXPECT_EQ(rels.count("/Relationships/Relationship[@Type='" + themeType + "' and @Target='"
+                                 + name.substr(std::string("visio/").size()) + "']"),
+                      1u)
+                << rels.text();
+            EXPECT_EQ(types.value("/Types/Override[@PartName='/" + name + "']/@ContentType"),
+                      "application/vnd.openxmlformats-officedocument.theme+xml")
+                << types.text();
         }
+        EXPECT_EQ(rels.count("/Relationships/Relationship[@Type='" + themeType + "']"), themes.size()) << rels.text();
         expectRendersAs(target, 2);
     }
 }
