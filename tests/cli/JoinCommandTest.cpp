@@ -241,7 +241,8 @@ TEST(Samples, AreDrawingsOfDifferentKindsThatLibvisioReads)
     EXPECT_EQ(floor.value("/svg:svg/@height"), "8.2677in");
     const auto network = QDir(sourceDir()).filePath(QStringLiteral("assets/Samples/Network.vsdx")).toStdString();
     EXPECT_FALSE(ossiline::testreader::readZipEntry(network, "visio/media/image1.png").empty());
-    EXPECT_GE(ossiline::testreader::XmlPart(ossiline::testreader::render(network).pages.at(0)).count("//svg:image"), 1u);
+    EXPECT_GE(ossiline::testreader::XmlPart(ossiline::testreader::render(network).pages.at(0)).count("//svg:image"),
+              1u);
 }
 
 TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)

@@ -212,9 +212,10 @@ TEST(Comments, OldStyleAnnotationsKeepTheirReviewers)
         const XmlPart pages = XmlPart::fromZip(target, "visio/pages/pages.xml");
         const XmlPart document = XmlPart::fromZip(target, "visio/document.xml");
         const auto reviewerOf = [&](const std::string& text) {
-            return pages.value("/Pages/Page[@NameU='Reviewed']/PageSheet/Section[@N='Annotation']/Row[Cell[@N='Comment' "
-                               "and @V='"
-                               + text + "']]/Cell[@N='ReviewerID']/@V");
+            return pages.value(
+                "/Pages/Page[@NameU='Reviewed']/PageSheet/Section[@N='Annotation']/Row[Cell[@N='Comment' "
+                "and @V='"
+                + text + "']]/Cell[@N='ReviewerID']/@V");
         };
         EXPECT_EQ(reviewerOf("Ann says"), c.ann) << pages.text();
         EXPECT_EQ(reviewerOf("Ann again"), c.ann) << pages.text();

@@ -145,7 +145,8 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
     // Source shape 1 arrived as 3, source shape 2 kept its ID; the target's Walls is layer 0, the
     // source's Doors became layer 1.
     const XmlPart contents = XmlPart::fromZip(target, "visio/pages/page1.xml");
-    EXPECT_EQ(contents.count("//Connect[@FromSheet='2' and @FromCell='BeginX' and @ToSheet='3' and @ToCell='PinX']"), 1u)
+    EXPECT_EQ(contents.count("//Connect[@FromSheet='2' and @FromCell='BeginX' and @ToSheet='3' and @ToCell='PinX']"),
+              1u)
         << contents.text();
     EXPECT_EQ(contents.value("//Shape[@ID='2']/Cell[@N='User.W']/@F"), "Sheet.3!Width*2") << contents.text();
     EXPECT_EQ(contents.value("//Shape[@ID='2']/Cell[@N='LayerMember']/@V"), "1;0") << contents.text();
@@ -172,7 +173,9 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     const std::string changed = write(folder, "changed.vsdx", variant);
     const std::string target = folder.file("joined.vsdx");
     saveCopy(original, target);
-    const auto mastersIn = [&] { return XmlPart::fromZip(target, "visio/masters/masters.xml").count("/Masters/Master"); };
+    const auto mastersIn = [&] {
+        return XmlPart::fromZip(target, "visio/masters/masters.xml").count("/Masters/Master");
+    };
     const auto stylesIn = [&] {
         return XmlPart::fromZip(target, "visio/document.xml").count("/VisioDocument/StyleSheets/StyleSheet");
     };
@@ -245,7 +248,8 @@ TEST(CopyPaste, RenamedStylesAndMastersAreReusedByLaterCopies)
     const size_t firstCopy = joined.pages.size() - 3 * perCopy;
     for (size_t page = 0; page < perCopy; ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
-        EXPECT_EQ(ossiline::testreader::pageDifference(joined.pages[firstCopy + page], joined.pages[lastCopy + page]), "");
+        EXPECT_EQ(ossiline::testreader::pageDifference(joined.pages[firstCopy + page], joined.pages[lastCopy + page]),
+                  "");
     }
 }
 

@@ -77,7 +77,8 @@ TEST(Unreadable, FormatsSayWhatToDo)
         std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(openError(corpus + "/" + name),
                   name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
-        EXPECT_EQ(openError(renamed), "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+        EXPECT_EQ(openError(renamed),
+                  "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
     }
 }
 

@@ -168,8 +168,8 @@ TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
         << types.text();
     EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/vbaProject.bin"), "");
     const XmlPart rels = XmlPart::fromZip(plain, "visio/_rels/document.xml.rels");
-    EXPECT_EQ(rels.count("/Relationships/Relationship[contains(@Type, 'vbaProject') or contains(@Target, 'vbaProject')]"),
-              0u)
+    EXPECT_EQ(
+        rels.count("/Relationships/Relationship[contains(@Type, 'vbaProject') or contains(@Target, 'vbaProject')]"), 0u)
         << rels.text();
     EXPECT_TRUE(ossiline::testreader::render(plain).isRead);
     EXPECT_TRUE(ossiline::testreader::render(folder.file("kept.vsdm")).isRead);

@@ -10,9 +10,9 @@ XmlPart::XmlPart(const std::string& bytes)
     const pugi::xml_parse_result result = m_document.load_buffer(m_text.data(), m_text.size());
     m_parsed = static_cast<bool>(result) && !m_text.empty();
     if (!m_parsed) {
-        m_parseError = m_text.empty() ? std::string("no such part")
-                                      : std::string(result.description()) + " at offset "
-                                            + std::to_string(result.offset);
+        m_parseError = m_text.empty()
+                           ? std::string("no such part")
+                           : std::string(result.description()) + " at offset " + std::to_string(result.offset);
     }
 }
 
