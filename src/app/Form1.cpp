@@ -5,13 +5,16 @@
 #include "widgets/Twips.h"
 #include "tipwindow/Form2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -31,6 +34,21 @@ namespace {
     {
         control->setGeometry(widgets::pixels(left), widgets::pixels(top), widgets::pixels(width), widgets::pixels(height));
     }
+
+    // Qt's option buttons answer clicks, and tell assistive tools their extent, only over their circle
+    // and caption; in the design they answer over the whole area the window gives them.
+    class WholeAreaOptionStyle : public QProxyStyle
+    {
+    public:
+        using QProxyStyle::QProxyStyle;
+
+        QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+        {
+            if (element == SE_RadioButtonClickRect)
+                return option->rect;
+            return QProxyStyle::subElementRect(element, option, widget);
+        }
+    };
 
 } // namespace
 
@@ -62,6 +80,8 @@ void Form1::createControls()
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. "
                                          "Move | line to right and out of window to reveal full names."));
     place(ListView1, 120, 630, 6840, 2535);
+    // The column keeps the width Form_Load gives it instead of stretching to the list's width.
+    ListView1->header()->setStretchLastSection(false);
 
     const QDir assets(m_environment.applicationPath);
     PushButton5 = createButton(QStringLiteral("PushButton5"), QStringLiteral("Move Up"), 7080, 630, 840, 1200, ButtonKind::Picture);
@@ -121,6 +141,17 @@ void Form1::createSaveOptions()
     Option2 = new QRadioButton(QStringLiteral("Save results in folder of original file"), Frame5);
     Option2->setObjectName(QStringLiteral("Option2"));
     place(Option2, 240, 1410, 3615, 255);
+
+    // Set on each control: under the skin's style sheet Qt gives frames and option buttons the font
+    // the desktop sets for their kind of control rather than the window's.
+    for (QWidget* control : std::initializer_list<QWidget*>{Frame5, Frame1, Option1, Option2})
+        control->setFont(boldFont(9));
+
+    // Made after the option buttons, so that it outlives them among the window's children.
+    auto* optionStyle = new WholeAreaOptionStyle(QApplication::style()->name());
+    optionStyle->setParent(this);
+    Option1->setStyle(optionStyle);
+    Option2->setStyle(optionStyle);
 
     Frame5->installEventFilter(this);
     Frame1->installEventFilter(this);

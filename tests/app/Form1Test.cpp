@@ -1,9 +1,10 @@
 #include "Form1Fixture.h"
 
 #include "filelist/ListView.h"
-#include "widgets/Twips.h"
 #include "tipwindow/Form2.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,11 +14,31 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 
 using core::MousePointer;
 
+// Readable failure messages for the Qt values the window's tests compare.
+static void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
+static void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << "x" << size.height();
+}
+
 namespace {
+
+// The design measures the window in twips, 15 to the pixel.
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 QString errorLine(const testsupport::ShownPrompt& box)
 {
@@ -40,7 +61,7 @@ TEST_F(Form1StartUp, EmptyStoreGivesTheDesignDefaultsAndStoresThem)
     EXPECT_EQ(window.ListView1->count(), 0);
     EXPECT_EQ(window.ListView1->columnCount(), 1);
     EXPECT_EQ(window.ListView1->headerItem()->text(0), QStringLiteral(" Visio File(s)"));
-    EXPECT_EQ(window.ListView1->header()->sectionSize(0), widgets::pixels(6500));
+    EXPECT_EQ(window.ListView1->header()->sectionSize(0), pixels(6500));
     EXPECT_EQ(window.ProgressBar1->value(), 0);
     EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
 
@@ -98,41 +119,177 @@ TEST_F(Form1StartUp, MissingDesktopIsReportedAtLine132AndLeavesTheFolderEmpty)
     EXPECT_TRUE(window.Option1->isChecked());
 }
 
-TEST_F(Form1StartUp, ControlsStandWhereTheDesignPutsThem)
+namespace {
+
+struct DesignedControl
 {
-    app::Form1& window = loadedForm();
-    struct Placement
+    const char* name;
+    const char* container;
+    const char* caption; // nullptr for a control without one
+    int left, top, width, height; // twips, in the container
+    qreal pointSize; // of its Arial bold font; 0 where the design gives none of its own
+};
+
+// The main window's table of controls as the design gives it.
+const DesignedControl Design[] = {
+    {"PushButton7", "Form1", "Help", 120, 120, 7800, 405, 11.25},
+    {"ListView1", "Form1", nullptr, 120, 630, 6840, 2535, 9},
+    {"PushButton5", "Form1", "Move Up", 7080, 630, 840, 1200, 11.25},
+    {"PushButton6", "Form1", "Move Down", 7080, 1950, 840, 1200, 11.25},
+    {"PushButton1", "Form1", "Add Visio File(s)", 120, 3250, 3840, 405, 11.25},
+    {"PushButton4", "Form1", "Add All Visio Files In Folder", 4080, 3250, 3840, 405, 11.25},
+    {"PushButton10", "Form1", "Clear List", 120, 3760, 3840, 405, 11.25},
+    {"PushButton11", "Form1", "Load Sample/Example Files", 4080, 3760, 3840, 405, 11.25},
+    {"Frame5", "Form1", "Save Option", 120, 4230, 7800, 1815, 9},
+    {"Option1", "Frame5", "Save results to this folder:", 240, 300, 3615, 255, 9},
+    {"Frame1", "Frame5", "", 480, 510, 6840, 810, 9},
+    {"Text1", "Frame1", nullptr, 240, 300, 5670, 345, 0},
+    {"PushButton3", "Frame1", "...", 6000, 300, 600, 345, 11.25},
+    {"Option2", "Frame5", "Save results in folder of original file", 240, 1410, 3615, 255, 9},
+    {"PushButton2", "Form1", "Start Joining", 120, 6180, 7800, 405, 11.25},
+    {"ProgressBar1", "Form1", "Progress Bar", 120, 6700, 7800, 405, 0},
+};
+
+QString captionOf(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    if (const auto* bar = qobject_cast<const QProgressBar*>(control))
+        return bar->text();
+    return {};
+}
+
+void expectDesignFont(const QWidget* control, qreal pointSize)
+{
+    EXPECT_EQ(control->font().families().value(0).toStdString(), "Arial");
+    EXPECT_TRUE(control->font().bold());
+    EXPECT_EQ(control->font().pointSizeF(), pointSize);
+}
+
+// A left click at point of control.
+void click(QWidget* control, QPoint point)
+{
+    QMouseEvent press(
+        QEvent::MouseButtonPress, point, control->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, point, control->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &release);
+}
+
+// Fonts a desktop gives frames and option buttons of its own, as its platform theme may, for as long
+// as the object lives.
+class DesktopControlFonts
+{
+public:
+    DesktopControlFonts()
     {
-        QWidget* control;
-        int left, top, width, height; // twips
-    };
-    const Placement placements[] = {
-        {window.PushButton7, 120, 120, 7800, 405},   {window.ListView1, 120, 630, 6840, 2535},
-        {window.PushButton5, 7080, 630, 840, 1200},  {window.PushButton6, 7080, 1950, 840, 1200},
-        {window.PushButton1, 120, 3250, 3840, 405},  {window.PushButton4, 4080, 3250, 3840, 405},
-        {window.PushButton10, 120, 3760, 3840, 405}, {window.PushButton11, 4080, 3760, 3840, 405},
-        {window.Frame5, 120, 4230, 7800, 1815},      {window.Option1, 240, 300, 3615, 255},
-        {window.Frame1, 480, 510, 6840, 810},        {window.Text1, 240, 300, 5670, 345},
-        {window.PushButton3, 6000, 300, 600, 345},   {window.Option2, 240, 1410, 3615, 255},
-        {window.PushButton2, 120, 6180, 7800, 405},  {window.ProgressBar1, 120, 6700, 7800, 405},
-    };
-    EXPECT_EQ(window.size(), QSize(widgets::pixels(8040), widgets::pixels(7245)));
-    for (const auto& p : placements) {
-        SCOPED_TRACE(p.control->objectName().toStdString());
-        EXPECT_EQ(p.control->geometry(),
-                  QRect(widgets::pixels(p.left), widgets::pixels(p.top), widgets::pixels(p.width), widgets::pixels(p.height)));
+        for (const char* kind : Kinds)
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 8), kind);
     }
-    EXPECT_EQ(window.Option1->parentWidget(), window.Frame5);
-    EXPECT_EQ(window.Text1->parentWidget(), window.Frame1);
-    EXPECT_EQ(window.Frame1->parentWidget(), window.Frame5);
-    EXPECT_TRUE(window.Frame1->title().isEmpty());
-    EXPECT_TRUE(window.ListView1->font().bold());
-    EXPECT_EQ(window.ListView1->font().pointSizeF(), 9.0);
-    EXPECT_EQ(window.PushButton2->font().pointSizeF(), 11.25);
+    ~DesktopControlFonts()
+    {
+        for (const char* kind : Kinds)
+            QApplication::setFont(QApplication::font(), kind);
+    }
+    DesktopControlFonts(const DesktopControlFonts&) = delete;
+    DesktopControlFonts& operator=(const DesktopControlFonts&) = delete;
+
+private:
+    static constexpr const char* Kinds[] = {"QGroupBox", "QRadioButton"};
+};
+
+struct Surroundings
+{
+    const char* name;
+    bool isSkinned; // the skin the program ships beside itself is applied
+    bool hasDesktopFonts;
+};
+
+class Form1Design : public Form1Fixture, public testing::WithParamInterface<Surroundings>
+{
+protected:
+    // The window as the user sees it: loaded, in the given surroundings, shown.
+    app::Form1& shownForm()
+    {
+        if (GetParam().isSkinned)
+            copyAsset(QStringLiteral("x/o.cjs"));
+        app::Form1& window = loadedForm();
+        window.show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    Form1Design()
+    {
+        if (GetParam().hasDesktopFonts)
+            m_desktopFonts.emplace();
+    }
+
+private:
+    std::optional<DesktopControlFonts> m_desktopFonts;
+};
+
+} // namespace
+
+// Every control stands where the design puts it, in its container, with its caption and font, and
+// answers (clicks, assistive tools) over the whole of its area.
+TEST_P(Form1Design, ControlsStandWhereTheDesignPutsThem)
+{
+    app::Form1& window = shownForm();
+    ASSERT_TRUE(prompts.errorBoxes().empty());
+    EXPECT_EQ(window.size(), QSize(pixels(8040), pixels(7245)));
+    expectDesignFont(&window, 9);
+    for (const DesignedControl& designed : Design) {
+        SCOPED_TRACE(designed.name);
+        QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(designed.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName().toStdString(), designed.container);
+        const QRect area(pixels(designed.left), pixels(designed.top), pixels(designed.width), pixels(designed.height));
+        EXPECT_EQ(control->geometry(), area);
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->rect(), QRect(control->parentWidget()->mapToGlobal(area.topLeft()), area.size()));
+        if (designed.caption) {
+            EXPECT_EQ(captionOf(control).toStdString(), designed.caption);
+        }
+        if (designed.pointSize > 0) {
+            expectDesignFont(control, designed.pointSize);
+        }
+    }
     EXPECT_EQ(window.ListView1->toolTip(),
               QStringLiteral("Drag and drop files here. Double-click item to remove it. "
                              "Move | line to right and out of window to reveal full names."));
 }
+
+// The list's one column is 6500 twips wide once the window shows, narrower than the list, so that
+// dragging its divider is what widens it.
+TEST_P(Form1Design, TheColumnKeepsItsWidth)
+{
+    app::Form1& window = shownForm();
+    EXPECT_EQ(window.ListView1->header()->sectionSize(0), pixels(6500));
+    EXPECT_LT(window.ListView1->header()->sectionSize(0), window.ListView1->viewport()->width());
+}
+
+TEST_P(Form1Design, AnOptionIsChosenByAClickAnywhereOnIt)
+{
+    app::Form1& window = shownForm();
+    for (QRadioButton* option : {window.Option2, window.Option1}) {
+        SCOPED_TRACE(option->objectName().toStdString());
+        click(option, QPoint(option->width() - 3, option->height() / 2));
+        EXPECT_TRUE(option->isChecked());
+    }
+    EXPECT_EQ(settings->read(QStringLiteral("Option1")), QStringLiteral("True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Surroundings,
+                         Form1Design,
+                         testing::Values(Surroundings{"Plain", false, false},
+                                         Surroundings{"Skinned", true, false},
+                                         Surroundings{"SkinnedWithDesktopFonts", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1StartUp, SkinIsAppliedOnlyWhenItsFileExists)
 {

@@ -5,6 +5,7 @@
 #include "join/JoinLock.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "reader/Xml.h"
 #include "support/ScriptedPrompts.h"
 #include "vsdx/Engine.h"
 
@@ -235,10 +236,13 @@ TEST(Samples, AreDrawingsOfDifferentKindsThatLibvisioReads)
     const auto floorPlan = ossiline::testreader::render(
         QDir(sourceDir()).filePath(QStringLiteral("assets/Samples/Floor Plan.vsdx")).toStdString());
     // A4 landscape, not Letter; a chain of backgrounds under each floor.
-    EXPECT_NE(floorPlan.pages.at(0).find("width=\"11.6929in\" height=\"8.2677in\""), std::string::npos);
+    const ossiline::testreader::XmlPart floor(floorPlan.pages.at(0));
+    EXPECT_EQ(floor.value("/svg:svg/@width"), "11.6929in");
+    EXPECT_EQ(floor.value("/svg:svg/@height"), "8.2677in");
     const auto network = QDir(sourceDir()).filePath(QStringLiteral("assets/Samples/Network.vsdx")).toStdString();
     EXPECT_FALSE(ossiline::testreader::readZipEntry(network, "visio/media/image1.png").empty());
-    EXPECT_NE(ossiline::testreader::render(network).pages.at(0).find("<svg:image"), std::string::npos);
+    EXPECT_GE(ossiline::testreader::XmlPart(ossiline::testreader::render(network).pages.at(0)).count("//svg:image"),
+              1u);
 }
 
 TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)

@@ -1,6 +1,7 @@
 #include "FakeEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 
 namespace fake {
@@ -134,14 +135,18 @@ public:
     visio::Shape& pageSheet() override { return m_sheet; }
     visio::Shapes& shapes() override { return m_shapesView; }
     visio::Layers& layers() override { return m_layersView; }
-    void paste() override { paste(0); }
+    void paste() override;
     void paste(int flags) override;
 
     bool isBackground() const { return m_data.background != 0; }
+    bool hasLockedLayer() const;
+    // Puts the members of the selected groups in their place; the selection then holds the members.
+    void ungroup(std::vector<Shape*>& selection);
     PageData snapshot() const;
 
 private:
     void addShapeHandle(ShapeData& data);
+    void pasteClipboard(bool keepCoordinates);
 
     Engine& m_engine;
     Document& m_document;
@@ -341,7 +346,7 @@ Page::Page(Engine& engine, Document& document, PageData data)
     : m_engine(engine)
     , m_document(document)
     , m_data(std::move(data))
-    , m_sheetData{"sheet", m_data.sheetCells}
+    , m_sheetData{"sheet", m_data.sheetCells, {}, 0}
     , m_sheet(engine, document, *this, m_sheetData, 0)
     , m_shapesView(engine, document, m_shapes)
     , m_layersView(m_layers)
@@ -386,13 +391,61 @@ void Page::setBackPage(std::string_view name)
     m_data.backPage = name;
 }
 
+void Page::paste()
+{
+    m_engine.call("Page.paste", m_document.fullName());
+    pasteClipboard(false);
+}
+
 void Page::paste(int flags)
 {
     m_engine.call("Page.paste", m_document.fullName(), std::to_string(flags));
+    if (std::strtod(m_engine.version.c_str(), nullptr) < 12)
+        throw visio::Error("Paste takes no argument before version 12");
+    pasteClipboard(flags == visio::visCopyPasteNoTranslate);
+}
+
+void Page::pasteClipboard(bool keepCoordinates)
+{
     if (!m_engine.clipboard)
         throw visio::Error("the clipboard is empty");
-    for (const ShapeData& shape : *m_engine.clipboard)
-        addShapeHandle(m_shapeData.emplace_back(shape));
+    for (ShapeData shape : *m_engine.clipboard) {
+        if (!keepCoordinates)
+            shape.cells[PinX] = PastedInTheMiddle;
+        addShapeHandle(m_shapeData.emplace_back(std::move(shape)));
+    }
+}
+
+bool Page::hasLockedLayer() const
+{
+    return std::find(m_data.layerLocks.begin(), m_data.layerLocks.end(), "1") != m_data.layerLocks.end();
+}
+
+void Page::ungroup(std::vector<Shape*>& selection)
+{
+    std::vector<ShapeData> shapes;
+    std::vector<size_t> selected;
+    for (const auto& handle : m_shapes) {
+        const bool isSelected = std::find(selection.begin(), selection.end(), handle.get()) != selection.end();
+        const std::vector<ShapeData>& members = handle->data().members;
+        if (isSelected && !members.empty()) {
+            for (const ShapeData& member : members) {
+                selected.push_back(shapes.size());
+                shapes.push_back(member);
+            }
+            continue;
+        }
+        if (isSelected)
+            selected.push_back(shapes.size());
+        shapes.push_back(handle->data());
+    }
+    m_shapes.clear();
+    m_shapeData.clear();
+    for (ShapeData& shape : shapes)
+        addShapeHandle(m_shapeData.emplace_back(std::move(shape)));
+    selection.clear();
+    for (const size_t index : selected)
+        selection.push_back(m_shapes[index].get());
 }
 
 int ShapesView::count() const
@@ -422,6 +475,8 @@ void Selection::copy(int flags)
 void Selection::ungroup()
 {
     m_engine.call("Selection.ungroup", m_document.fullName());
+    if (!shapes.empty())
+        shapes.front()->page().ungroup(shapes);
 }
 
 int Selection::itemStatus(int index) const
@@ -429,7 +484,7 @@ int Selection::itemStatus(int index) const
     m_engine.call("Selection.itemStatus", m_document.fullName());
     if (index < 1 || index > count())
         throw visio::Error("no selected shape at that index");
-    return m_engine.itemStatus;
+    return shapes[static_cast<size_t>(index - 1)]->data().itemStatus;
 }
 
 visio::Page& Window::page()
@@ -452,6 +507,8 @@ void Window::select(visio::Shape& shape, int flags)
     auto& own = dynamic_cast<Shape&>(shape);
     if (flags != visio::visSelect || &own.page() != m_page)
         throw visio::Error("the shape is not on the shown page");
+    if (m_page->hasLockedLayer())
+        throw visio::Error("a shape on a locked layer cannot be selected");
     if (std::find(m_selection.shapes.begin(), m_selection.shapes.end(), &own) == m_selection.shapes.end())
         m_selection.shapes.push_back(&own);
 }
@@ -547,7 +604,7 @@ page(const std::string& tag, const std::string& name, int shapeCount, int backgr
     data.background = background;
     data.backPage = backPage;
     for (int k = 1; k <= shapeCount; ++k)
-        data.shapes.push_back({tag + "/" + name + "/" + std::to_string(k), {}});
+        data.shapes.push_back({tag + "/" + name + "/" + std::to_string(k), {{PinX, std::to_string(k)}}, {}, 0});
     data.sheetCells[{visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPageOrientation}] =
         "1";
     data.sheetCells[{visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPaperKind}] = "1";

@@ -17,10 +17,17 @@ namespace fake {
 
 using CellKey = std::tuple<int, int, int>;
 
+// A shape's horizontal position (section 1, row 1, cell 0). page() gives shape k the formula "k"; a
+// paste that does not keep coordinates puts its shapes in the middle of the window, as Visio does.
+inline const CellKey PinX{1, 1, 0};
+inline const std::string PastedInTheMiddle = "middle of the window";
+
 struct ShapeData
 {
     std::string label; // where the shape came from, e.g. "a/Page-1/2"
     std::map<CellKey, std::string> cells;
+    std::vector<ShapeData> members; // a group's shapes, which ungrouping puts in its place
+    int itemStatus = 0; // what the selection reports for it: 2 asks for an ungroup
 };
 
 struct PageData
@@ -29,7 +36,9 @@ struct PageData
     int background = 0;
     std::string backPage;
     std::vector<ShapeData> shapes;
-    std::vector<std::string> layerLocks; // formula of each layer's lock cell
+    // Formula of each layer's lock cell; while one is "1" the page's shapes refuse selection, as
+    // shapes on a locked layer do.
+    std::vector<std::string> layerLocks;
     std::map<CellKey, std::string> sheetCells;
 };
 
@@ -40,7 +49,8 @@ struct Drawing
     std::vector<std::string> repairs; // what opening it says it repaired
 };
 
-// A page with shapeCount shapes labelled "<tag>/<name>/<k>".
+// A page with shapeCount shapes labelled "<tag>/<name>/<k>" at PinX "k", printing in portrait ("1")
+// on paper kind "1".
 PageData page(const std::string& tag,
               const std::string& name,
               int shapeCount = 1,
@@ -63,8 +73,8 @@ public:
 
     bool startable = true;
     std::optional<std::string> runningName; // an instance getActive() attaches to
+    // Page::paste takes a flag from version 12 on; an earlier version refuses one.
     std::string version = "16.0";
-    int itemStatus = 0;
 
     // Makes a member fail ("Page.setName", "Document.save" ...), for documents whose path equals
     // documentPath ("" = any), the first `times` calls (-1 = every call).

@@ -3,6 +3,7 @@
 #include "reader/DrawingCheck.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "reader/Xml.h"
 
 #include <pugixml.hpp>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
 using namespace ossiline::test;
 
 // A drawing whose document colours are entries (IX -> RGB) and whose extra styles and page shapes
@@ -82,56 +84,59 @@ TEST(Colors, IndicesTakenByOtherColorsAreRenumbered)
         write(folder, "target.vsdx", coloredDrawing({{24, "#7F7F7F"}, {25, "#000000"}, {26, "#00ff00"}}, "", ""));
     ossiline::test::appendDrawing(source, target);
 
-    const Parts joined = ossiline::testreader::readZip(target);
-    const std::string& document = joined.at("visio/document.xml");
-    for (const std::string entry : {"<ColorEntry IX=\"25\" RGB=\"#000000\"/>",
-                                    "<ColorEntry IX=\"26\" RGB=\"#00ff00\"/>",
-                                    "<ColorEntry IX=\"28\" RGB=\"#0000FF\"/>",
-                                    "<ColorEntry IX=\"29\" RGB=\"#FF0000\"/>"}) {
-        EXPECT_NE(document.find(entry), std::string::npos) << entry << " in " << document;
+    const XmlPart document = XmlPart::fromZip(target, "visio/document.xml");
+    const std::string colors = "/VisioDocument/Colors/ColorEntry";
+    for (const auto& [index, rgb] : std::vector<std::pair<std::string, std::string>>{
+             {"24", "#7F7F7F"}, {"25", "#000000"}, {"26", "#00ff00"}, {"28", "#0000FF"}, {"29", "#FF0000"}}) {
+        EXPECT_EQ(document.value(colors + "[@IX='" + index + "']/@RGB"), rgb) << index << " in " << document.text();
     }
-    EXPECT_EQ(count(document, "<ColorEntry "), 5) << document;
-    EXPECT_NE(document.find("NameU=\"Red lines\" Name=\"Red lines\" LineStyle=\"0\" FillStyle=\"0\" TextStyle=\"0\">"
-                            "<Cell N=\"LineColor\" V=\"29\"/>"),
-              std::string::npos)
-        << document;
-    const std::string& page = joined.at("visio/pages/page2.xml");
+    EXPECT_EQ(document.count(colors), 5u) << document.text();
+    EXPECT_EQ(document.value("/VisioDocument/StyleSheets/StyleSheet[@NameU='Red lines' and @Name='Red lines' and "
+                             "@LineStyle='0' and @FillStyle='0' and @TextStyle='0']/Cell[@N='LineColor']/@V"),
+              "29")
+        << document.text();
+
+    // The copy's page: each shape keeps its ID on the empty new page.
     struct Expected
     {
-        std::string cell;
+        std::string shape, cell, value, formula;
         std::string why;
     };
     const std::vector<Expected> expected = {
-        {"<Cell N=\"FillForegnd\" V=\"29\"/>", "taken index renumbered"},
-        {"<Cell N=\"FillForegnd\" V=\"26\"/>", "same colour keeps its index"},
-        {"<Cell N=\"LineColor\" V=\"29\" F=\"29\"/>", "a formula that is the index follows"},
-        {"<Cell N=\"FillForegnd\" V=\"28\"/>", "free index kept"},
-        {"<Cell N=\"TextBkgnd\" V=\"30\"/>", "text background counts from 1"},
-        {"<Cell N=\"FillForegnd\" V=\"2\"/>", "palette colours stay"},
-        {"<Cell N=\"TextBkgnd\" V=\"255\"/>", "transparent stays"},
-        {"<Cell N=\"FillForegnd\" V=\"29\" F=\"Inh\"/>", "a value inherited from the master follows it"},
+        {"1", "FillForegnd", "29", "", "taken index renumbered"},
+        {"2", "FillForegnd", "26", "", "same colour keeps its index"},
+        {"2", "LineColor", "29", "29", "a formula that is the index follows"},
+        {"4", "FillForegnd", "28", "", "free index kept"},
+        {"4", "TextBkgnd", "30", "", "text background counts from 1"},
+        {"5", "FillForegnd", "2", "", "palette colours stay"},
+        {"5", "TextBkgnd", "255", "", "transparent stays"},
+        {"6", "FillForegnd", "29", "Inh", "a value inherited from the master follows it"},
     };
+    const XmlPart page = XmlPart::fromZip(target, "visio/pages/page2.xml");
     for (const Expected& e : expected) {
-        EXPECT_NE(page.find(e.cell), std::string::npos) << e.why << ": " << page;
+        SCOPED_TRACE(e.why);
+        const std::string cell = "/PageContents/Shapes/Shape[@ID='" + e.shape + "']/Cell[@N='" + e.cell + "']";
+        EXPECT_EQ(page.value(cell + "/@V"), e.value) << page.text();
+        EXPECT_EQ(page.value(cell + "/@F"), e.formula) << page.text();
     }
 
-    EXPECT_NE(joined.at("visio/masters/master1.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"), std::string::npos)
-        << joined.at("visio/masters/master1.xml");
+    const XmlPart master = XmlPart::fromZip(target, "visio/masters/master1.xml");
+    EXPECT_EQ(master.value("//Shape[@ID='5']/Cell[@N='FillForegnd']/@V"), "29") << master.text();
     const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
     const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
     ASSERT_TRUE(after.isRead) << after.message;
     ASSERT_EQ(after.pages.size(), 2u);
-    EXPECT_NE(after.pages[1].find("fill: #ff0000"), std::string::npos);
+    EXPECT_GE(XmlPart(after.pages[1]).count("//svg:path[contains(@style, 'fill: #ff0000')]"), 1u);
     EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
 
     ossiline::test::appendDrawing(source, target);
-    const std::string again = ossiline::testreader::readZipEntry(target, "visio/document.xml");
-    EXPECT_EQ(count(again, "<ColorEntry "), 5) << again;
-    EXPECT_EQ(count(ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml"), "<Master "), 1)
+    const XmlPart again = XmlPart::fromZip(target, "visio/document.xml");
+    EXPECT_EQ(again.count(colors), 5u) << again.text();
+    EXPECT_EQ(XmlPart::fromZip(target, "visio/masters/masters.xml").count("/Masters/Master"), 1u)
         << "the master arrived renumbered equals its next copy";
-    EXPECT_NE(
-        ossiline::testreader::readZipEntry(target, "visio/pages/page3.xml").find("<Cell N=\"FillForegnd\" V=\"29\"/>"),
-        std::string::npos);
+    EXPECT_EQ(XmlPart::fromZip(target, "visio/pages/page3.xml")
+                  .value("/PageContents/Shapes/Shape[@ID='1']/Cell[@N='FillForegnd']/@V"),
+              "29");
     expectRendersAs(target, 3);
 }
 

@@ -4,13 +4,15 @@
 #include "AppendDrawing.h"
 #include "DrawingParts.h"
 #include "reader/Fixture.h"
+#include "reader/Xml.h"
 
 #include <gtest/gtest.h>
-#include <regex>
+#include <set>
 
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
 using namespace ossiline::test;
 
 const std::string commentsType = "http://schemas.microsoft.com/visio/2010/relationships/comments";
@@ -53,29 +55,16 @@ Parts commentedDrawing()
     return parts;
 }
 
-// The attributes of the CommentEntry holding text.
-std::map<std::string, std::string> entryOf(const std::string& xml, const std::string& text)
+// The attributes of the CommentEntry holding text (none when there is no such entry).
+std::map<std::string, std::string> entryOf(const XmlPart& comments, const std::string& text)
 {
-    const size_t end = xml.find(">" + text + "</CommentEntry>");
-    const size_t start = xml.rfind("<CommentEntry ", end);
     std::map<std::string, std::string> attributes;
-    if (end == std::string::npos || start == std::string::npos) {
-        return attributes;
-    }
-    const std::string element = xml.substr(start, end - start);
-    const std::regex attribute(R"re((\w+)="([^"]*)")re");
-    for (auto it = std::sregex_iterator(element.begin(), element.end(), attribute); it != std::sregex_iterator();
-         ++it) {
-        attributes[(*it)[1].str()] = (*it)[2].str();
+    const pugi::xpath_node entry =
+        comments.document().select_node(("/Comments/CommentList/CommentEntry[. = '" + text + "']").c_str());
+    for (const pugi::xml_attribute attribute : entry.node().attributes()) {
+        attributes[attribute.name()] = attribute.value();
     }
     return attributes;
-}
-
-std::string pageId(const std::string& pagesXml, const std::string& name)
-{
-    std::smatch match;
-    std::regex_search(pagesXml, match, std::regex("<Page ID=\"(\\d+)\" NameU=\"" + name + "\""));
-    return match[1].str();
 }
 
 // Whole pages copied into a drawing with comments of its own: every comment lands on the copy of its
@@ -94,15 +83,14 @@ TEST(Comments, TravelWithCopiedPages)
     const std::string target = write(folder, "target.vsdx", targetParts);
     ossiline::test::appendDrawing(source, target);
 
-    const Parts joined = ossiline::testreader::readZip(target);
-    const std::string& xml = joined.at("visio/comments.xml");
-    EXPECT_EQ(count(xml, "<AuthorEntry "), 2) << xml;
-    EXPECT_NE(xml.find("<AuthorEntry ID=\"1\" Name=\"Bob\""), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<AuthorEntry ID=\"2\" Name=\"Ann\""), std::string::npos) << xml;
-    const std::string& pages = joined.at("visio/pages/pages.xml");
-    const std::string pageA = pageId(pages, "A");
-    const std::string pageB = pageId(pages, "B");
-    ASSERT_FALSE(pageA.empty() || pageB.empty() || pageA == pageB) << pages;
+    const XmlPart xml = XmlPart::fromZip(target, "visio/comments.xml");
+    EXPECT_EQ(xml.count("/Comments/AuthorList/AuthorEntry"), 2u) << xml.text();
+    EXPECT_EQ(xml.count("/Comments/AuthorList/AuthorEntry[@ID='1' and @Name='Bob']"), 1u) << xml.text();
+    EXPECT_EQ(xml.count("/Comments/AuthorList/AuthorEntry[@ID='2' and @Name='Ann']"), 1u) << xml.text();
+    const XmlPart pages = XmlPart::fromZip(target, "visio/pages/pages.xml");
+    const std::string pageA = pages.value("/Pages/Page[@NameU='A']/@ID");
+    const std::string pageB = pages.value("/Pages/Page[@NameU='B']/@ID");
+    ASSERT_FALSE(pageA.empty() || pageB.empty() || pageA == pageB) << pages.text();
     struct Expected
     {
         std::string text, page, shape, author;
@@ -116,15 +104,18 @@ TEST(Comments, TravelWithCopiedPages)
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.text);
         auto entry = entryOf(xml, e.text);
-        ASSERT_FALSE(entry.empty()) << xml;
+        ASSERT_FALSE(entry.empty()) << xml.text();
         EXPECT_EQ(entry["PageID"], e.page);
         EXPECT_EQ(entry["ShapeID"], e.shape);
         EXPECT_EQ(entry["AuthorID"], e.author);
         EXPECT_EQ(entry["Date"], "2024-01-02T03:04:05");
         commentIds.insert(entry["CommentID"]);
     }
-    EXPECT_EQ(commentIds.size(), expected.size()) << xml;
-    EXPECT_EQ(count(joined.at("visio/_rels/document.xml.rels"), commentsType), 1);
+    EXPECT_EQ(commentIds.size(), expected.size()) << xml.text();
+    EXPECT_EQ(xml.count("/Comments/CommentList/CommentEntry"), expected.size()) << xml.text();
+    EXPECT_EQ(XmlPart::fromZip(target, "visio/_rels/document.xml.rels")
+                  .count("/Relationships/Relationship[@Type='" + commentsType + "']"),
+              1u);
     expectRendersAs(target, 3);
 }
 
@@ -143,24 +134,25 @@ TEST(Comments, FollowRenumberedShapesIntoANewCommentsPart)
         EXPECT_EQ(onto.shapes().item(2).id(), 3);
     });
 
-    const Parts joined = ossiline::testreader::readZip(target);
-    ASSERT_TRUE(joined.count("visio/comments.xml")) << "no comments part";
-    const std::string& xml = joined.at("visio/comments.xml");
-    EXPECT_EQ(count(xml, "<CommentEntry "), 1) << xml;
+    const XmlPart xml = XmlPart::fromZip(target, "visio/comments.xml");
+    ASSERT_TRUE(xml.isParsed()) << "comments part: " << xml.parseError();
+    EXPECT_EQ(xml.count("/Comments/CommentList/CommentEntry"), 1u) << xml.text();
     auto entry = entryOf(xml, "Bob on A/2");
-    EXPECT_EQ(entry["ShapeID"], "3") << xml;
-    EXPECT_EQ(entry["PageID"], "0") << xml;
-    EXPECT_EQ(entry["AuthorID"], "1") << xml;
-    EXPECT_EQ(entry["CommentID"], "1") << xml;
-    EXPECT_EQ(count(xml, "<AuthorEntry "), 1) << "only the authors of pasted comments come along: " << xml;
-    EXPECT_NE(xml.find("<Comments xmlns=\"http://schemas.microsoft.com/office/visio/2012/main\""), std::string::npos)
-        << xml;
-    EXPECT_LT(xml.find("<AuthorList>"), xml.find("<CommentList>")) << xml;
-    EXPECT_NE(joined.at("visio/_rels/document.xml.rels").find("Type=\"" + commentsType + "\" Target=\"comments.xml\""),
-              std::string::npos);
-    EXPECT_NE(joined.at("[Content_Types].xml")
-                  .find("<Override PartName=\"/visio/comments.xml\" ContentType=\"" + commentsContentType + "\"/>"),
-              std::string::npos);
+    EXPECT_EQ(entry["ShapeID"], "3") << xml.text();
+    EXPECT_EQ(entry["PageID"], "0") << xml.text();
+    EXPECT_EQ(entry["AuthorID"], "1") << xml.text();
+    EXPECT_EQ(entry["CommentID"], "1") << xml.text();
+    EXPECT_EQ(xml.values("/Comments/AuthorList/AuthorEntry/@Name"), std::vector<std::string>{"Bob"})
+        << "only the authors of pasted comments come along: " << xml.text();
+    EXPECT_STREQ(xml.document().document_element().attribute("xmlns").value(),
+                 "http://schemas.microsoft.com/office/visio/2012/main");
+    EXPECT_EQ(xml.count("/Comments/AuthorList/following-sibling::CommentList"), 1u) << xml.text();
+    EXPECT_EQ(XmlPart::fromZip(target, "visio/_rels/document.xml.rels")
+                  .count("/Relationships/Relationship[@Type='" + commentsType + "' and @Target='comments.xml']"),
+              1u);
+    EXPECT_EQ(XmlPart::fromZip(target, "[Content_Types].xml")
+                  .value("/Types/Override[@PartName='/visio/comments.xml']/@ContentType"),
+              commentsContentType);
     expectRendersAs(target, 1);
 }
 
@@ -217,27 +209,25 @@ TEST(Comments, OldStyleAnnotationsKeepTheirReviewers)
         const std::string target = write(folder, "target.vsdx", targetParts);
         ossiline::test::appendDrawing(source, target);
 
-        const Parts joined = ossiline::testreader::readZip(target);
-        const std::string& pages = joined.at("visio/pages/pages.xml");
-        const std::string& document = joined.at("visio/document.xml");
+        const XmlPart pages = XmlPart::fromZip(target, "visio/pages/pages.xml");
+        const XmlPart document = XmlPart::fromZip(target, "visio/document.xml");
         const auto reviewerOf = [&](const std::string& text) {
-            const std::string prefix = "<Cell N=\"ReviewerID\" V=\"";
-            const size_t at = pages.find("V=\"" + text + "\"");
-            const size_t value = pages.rfind(prefix, at) + prefix.size();
-            return at == std::string::npos ? std::string("(missing)")
-                                           : pages.substr(value, pages.find('"', value) - value);
+            return pages.value(
+                "/Pages/Page[@NameU='Reviewed']/PageSheet/Section[@N='Annotation']/Row[Cell[@N='Comment' "
+                "and @V='"
+                + text + "']]/Cell[@N='ReviewerID']/@V");
         };
-        EXPECT_EQ(reviewerOf("Ann says"), c.ann) << pages;
-        EXPECT_EQ(reviewerOf("Ann again"), c.ann) << pages;
-        EXPECT_EQ(reviewerOf("Cy says"), c.cy) << pages;
-        EXPECT_EQ(count(document, "<Cell N=\"Name\""), c.reviewers) << document;
-        EXPECT_NE(document.find("<Cell N=\"Name\" V=\"Cy\"/><Cell N=\"Initials\" V=\"C\"/><Cell N=\"Color\" "
-                                "V=\"2\"/><Cell N=\"ReviewerID\" V=\""
-                                + c.cy + "\"/>"),
-                  std::string::npos)
-            << document;
-        EXPECT_NE(document.find("<DocumentSheet NameU=\"TheDoc\""), std::string::npos) << document;
-        EXPECT_LT(document.find("</StyleSheets>"), document.find("<DocumentSheet")) << document;
+        EXPECT_EQ(reviewerOf("Ann says"), c.ann) << pages.text();
+        EXPECT_EQ(reviewerOf("Ann again"), c.ann) << pages.text();
+        EXPECT_EQ(reviewerOf("Cy says"), c.cy) << pages.text();
+        const std::string reviewers = "/VisioDocument/DocumentSheet[@NameU='TheDoc']/Section[@N='Reviewer']/Row";
+        EXPECT_EQ(document.count(reviewers), static_cast<size_t>(c.reviewers)) << document.text();
+        const std::string cy = reviewers + "[Cell[@N='Name' and @V='Cy']]";
+        for (const auto& [cell, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"Initials", "C"}, {"Color", "2"}, {"ReviewerID", c.cy}}) {
+            EXPECT_EQ(document.value(cy + "/Cell[@N='" + cell + "']/@V"), value) << cell << " in " << document.text();
+        }
+        EXPECT_EQ(document.count("/VisioDocument/StyleSheets/following-sibling::DocumentSheet"), 1u) << document.text();
         expectRendersAs(target, 2);
     }
 }

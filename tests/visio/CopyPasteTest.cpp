@@ -20,9 +20,8 @@ TEST_P(CorpusDrawing, CopiedPagesRenderAsTheirSources)
 {
     const std::string source = ossiline::testreader::corpusDir() + "/" + GetParam();
     const ossiline::testreader::Rendering expected = ossiline::testreader::render(source);
-    if (!expected.isRead) {
-        GTEST_SKIP() << "libvisio cannot read " << GetParam() << " itself";
-    }
+    // Every drawing of the list is one libvisio reads; one it cannot read is a damaged corpus.
+    ASSERT_TRUE(expected.isRead) << "libvisio cannot read " << GetParam() << ": " << expected.message;
     TemporaryFolder folder;
     const std::string target = folder.file("joined.vsdx");
     ASSERT_TRUE(ossiline::testreader::writeZip(target, ossiline::testreader::minimalDrawing("Start")));
@@ -41,6 +40,5 @@ INSTANTIATE_TEST_SUITE_P(Corpus,
                          CorpusDrawing,
                          testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm"})),
                          [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusDrawing);
 
 } // namespace

@@ -6,6 +6,19 @@
 #include <gtest/gtest.h>
 
 namespace ossiline::test {
+namespace {
+
+// How often what occurs in text; numbers the next relationship of a part being built.
+int count(const std::string& text, const std::string& what)
+{
+    int found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+} // namespace
 
 const std::string visioNamespaces = "xmlns='http://schemas.microsoft.com/office/visio/2012/main' "
                                     "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
@@ -87,15 +100,6 @@ void expectRendersAs(const std::string& path, size_t pages)
     const testreader::Rendering rendering = testreader::render(path);
     ASSERT_TRUE(rendering.isRead) << rendering.message;
     EXPECT_EQ(rendering.pages.size(), pages);
-}
-
-int count(const std::string& text, const std::string& what)
-{
-    int found = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 } // namespace ossiline::test

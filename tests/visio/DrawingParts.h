@@ -34,7 +34,5 @@ void addDocumentPart(Parts& parts,
 std::string write(const ossiline::testreader::TemporaryFolder& folder, const std::string& name, const Parts& parts);
 // Expects the independent reader to read the drawing at path with that many pages.
 void expectRendersAs(const std::string& path, size_t pages);
-// How often what occurs in text.
-int count(const std::string& text, const std::string& what);
 
 } // namespace ossiline::test

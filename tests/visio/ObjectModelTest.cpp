@@ -5,14 +5,15 @@
 #include "DrawingParts.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "reader/Xml.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
 using namespace ossiline::test;
 
 // A drawing with one foreground page and one background page (ID 1) behind it.
@@ -52,13 +53,13 @@ TEST(CopyPaste, ForegroundKeepsItsBackgroundLink)
     EXPECT_EQ(pages.item(1).backPage(), "Back");
     EXPECT_EQ(pages.item(4).background(), -1);
     app->quit();
-    const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
-    const std::regex copiedBack(R"re(<Page ID="(\d+)" NameU="Back\+")re");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(list, match, copiedBack)) << list;
-    EXPECT_TRUE(std::regex_search(list, std::regex("NameU=\"Front\\+\"[^>]*BackPage=\"" + match[1].str() + "\"")))
-        << list;
-    EXPECT_LT(list.find("NameU=\"Back\""), list.find("NameU=\"Back+\"")) << "backgrounds keep their order";
+    const XmlPart list = XmlPart::fromZip(target, "visio/pages/pages.xml");
+    const std::string copiedBack = list.value("/Pages/Page[@NameU='Back+']/@ID");
+    ASSERT_FALSE(copiedBack.empty()) << list.text();
+    EXPECT_EQ(list.value("/Pages/Page[@NameU='Front+']/@BackPage"), copiedBack) << list.text();
+    EXPECT_EQ(list.value("/Pages/Page[@NameU='Front']/@BackPage"), list.value("/Pages/Page[@NameU='Back']/@ID"));
+    EXPECT_EQ(list.count("/Pages/Page[@NameU='Back+']/preceding-sibling::Page[@NameU='Back']"), 1u)
+        << "backgrounds keep their order: " << list.text();
 
     const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
     const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
@@ -99,12 +100,17 @@ TEST(CopyPaste, EmptyPageTakesPrintSettingsFromTheSourcesDefaultStyle)
     EXPECT_EQ(targetDocument.pages().item(1).pageSheet().cellsSRC(1, 25, 16).formulaU(), "1");
     targetDocument.save();
     to->quit();
-    const std::string list = ossiline::testreader::readZipEntry(target, "visio/pages/pages.xml");
-    EXPECT_NE(list.find("<Cell N=\"PrintPageOrientation\" V=\"2\"/>"), std::string::npos) << list;
+    const XmlPart list = XmlPart::fromZip(target, "visio/pages/pages.xml");
+    EXPECT_EQ(list.value("/Pages/Page[2]/PageSheet/Cell[@N='PrintPageOrientation']/@V"), "2") << list.text();
+    EXPECT_EQ(list.value("/Pages/Page[2]/PageSheet/Cell[@N='PaperKind']/@V"), "9") << list.text();
     // Visio recalculates a drawing that received pasted shapes when it opens it.
-    const std::string custom = ossiline::testreader::readZipEntry(target, "docProps/custom.xml");
-    EXPECT_NE(custom.find("name=\"RecalcDocument\"><vt:bool>true</vt:bool>"), std::string::npos) << custom;
-    EXPECT_NE(ossiline::testreader::readZipEntry(target, "_rels/.rels").find("custom-properties"), std::string::npos);
+    const XmlPart custom = XmlPart::fromZip(target, "docProps/custom.xml");
+    EXPECT_EQ(custom.value("/Properties/property[@name='RecalcDocument']/vt:bool"), "true") << custom.text();
+    const XmlPart rels = XmlPart::fromZip(target, "_rels/.rels");
+    EXPECT_EQ(rels.count("/Relationships/Relationship[@Type='http://schemas.openxmlformats.org/officeDocument/2006/"
+                         "relationships/custom-properties' and @Target='docProps/custom.xml']"),
+              1u)
+        << rels.text();
     expectRendersAs(target, 2);
 }
 
@@ -136,12 +142,16 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
         EXPECT_EQ(onto.layers().item(1).name(), "Walls");
         EXPECT_EQ(onto.layers().item(2).name(), "Doors");
     });
-    const std::string contents = ossiline::testreader::readZipEntry(target, "visio/pages/page1.xml");
-    EXPECT_NE(contents.find("<Connect FromSheet=\"2\" FromCell=\"BeginX\" ToSheet=\"3\""), std::string::npos)
-        << contents;
-    EXPECT_NE(contents.find("F=\"Sheet.3!Width*2\""), std::string::npos) << contents;
-    EXPECT_NE(contents.find("<Cell N=\"LayerMember\" V=\"1;0\"/>"), std::string::npos) << contents;
-    EXPECT_EQ(count(contents, "<Cell N=\"LayerMember\" V=\"0\"/>"), 2) << contents;
+    // Source shape 1 arrived as 3, source shape 2 kept its ID; the target's Walls is layer 0, the
+    // source's Doors became layer 1.
+    const XmlPart contents = XmlPart::fromZip(target, "visio/pages/page1.xml");
+    EXPECT_EQ(contents.count("//Connect[@FromSheet='2' and @FromCell='BeginX' and @ToSheet='3' and @ToCell='PinX']"),
+              1u)
+        << contents.text();
+    EXPECT_EQ(contents.value("//Shape[@ID='2']/Cell[@N='User.W']/@F"), "Sheet.3!Width*2") << contents.text();
+    EXPECT_EQ(contents.value("//Shape[@ID='2']/Cell[@N='LayerMember']/@V"), "1;0") << contents.text();
+    EXPECT_EQ(contents.value("//Shape[@ID='3']/Cell[@N='LayerMember']/@V"), "0") << contents.text();
+    EXPECT_EQ(contents.value("//Shape[@ID='1']/Cell[@N='LayerMember']/@V"), "0") << contents.text();
     expectRendersAs(target, 1);
 }
 
@@ -150,9 +160,6 @@ TEST(CopyPaste, PasteOntoPageWithShapesRenumbersAndMergesLayers)
 TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
 {
     const std::string corpus = ossiline::testreader::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     TemporaryFolder folder;
     const std::string original = corpus + "/pyvsdx__test4_connectors.vsdx";
     Parts variant = ossiline::testreader::readZip(original);
@@ -166,36 +173,36 @@ TEST(CopyPaste, MastersAreReusedWhenIdenticalAndRenamedWhenNot)
     const std::string changed = write(folder, "changed.vsdx", variant);
     const std::string target = folder.file("joined.vsdx");
     saveCopy(original, target);
-    const std::string mastersBefore = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
-    const std::string stylesBefore = ossiline::testreader::readZipEntry(target, "visio/document.xml");
+    const auto mastersIn = [&] {
+        return XmlPart::fromZip(target, "visio/masters/masters.xml").count("/Masters/Master");
+    };
+    const auto stylesIn = [&] {
+        return XmlPart::fromZip(target, "visio/document.xml").count("/VisioDocument/StyleSheets/StyleSheet");
+    };
+    const size_t mastersBefore = mastersIn();
+    const size_t stylesBefore = stylesIn();
     ossiline::test::appendDrawing(original, target);
     ossiline::test::appendDrawing(original, target);
-    const std::string mastersAfter = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
-    EXPECT_EQ(count(mastersAfter, "<Master "), count(mastersBefore, "<Master "));
-    EXPECT_EQ(count(ossiline::testreader::readZipEntry(target, "visio/document.xml"), "<StyleSheet "),
-              count(stylesBefore, "<StyleSheet "));
+    EXPECT_EQ(mastersIn(), mastersBefore);
+    EXPECT_EQ(stylesIn(), stylesBefore);
 
     ossiline::test::appendDrawing(changed, target);
-    const std::string masters = ossiline::testreader::readZipEntry(target, "visio/masters/masters.xml");
-    EXPECT_EQ(count(masters, "<Master "), count(mastersBefore, "<Master ") + 1);
-    const std::regex uniqueIds(R"re(UniqueID="([^"]+)")re");
-    std::set<std::string> ids;
-    int seen = 0;
-    for (auto it = std::sregex_iterator(masters.begin(), masters.end(), uniqueIds); it != std::sregex_iterator();
-         ++it) {
-        ids.insert((*it)[1].str());
-        ++seen;
-    }
-    EXPECT_EQ(static_cast<int>(ids.size()), seen) << "two masters share a UniqueID";
-    EXPECT_NE(masters.find("NameU=\"Switch.1\""), std::string::npos) << masters;
-    int naming = 0;
+    const XmlPart masters = XmlPart::fromZip(target, "visio/masters/masters.xml");
+    EXPECT_EQ(masters.count("/Masters/Master"), mastersBefore + 1);
+    const std::vector<std::string> uniqueIds = masters.values("/Masters/Master/@UniqueID");
+    EXPECT_EQ(std::set<std::string>(uniqueIds.begin(), uniqueIds.end()).size(), uniqueIds.size())
+        << "two masters share a UniqueID";
+    EXPECT_EQ(masters.count("/Masters/Master[@NameU='Switch.1']"), 1u) << masters.text();
+    size_t naming = 0;
     for (const auto& [name, bytes] : ossiline::testreader::readZip(target)) {
-        if (name.starts_with("visio/pages/page")) {
-            naming += count(bytes, "F=\"Masters[Switch.1]!Width\"");
-            EXPECT_EQ(bytes.find("Masters[Switch]"), std::string::npos) << name;
+        if (name.starts_with("visio/pages/page") && name != "visio/pages/pages.xml") {
+            SCOPED_TRACE(name);
+            const XmlPart page(bytes);
+            naming += page.count("//Cell[@F='Masters[Switch.1]!Width']");
+            EXPECT_EQ(page.count("//Cell[contains(@F, 'Masters[Switch]')]"), 0u);
         }
     }
-    EXPECT_EQ(naming, 1) << "the changed drawing's formula names the master it now uses";
+    EXPECT_EQ(naming, 1u) << "the changed drawing's formula names the master it now uses";
 
     const ossiline::testreader::Rendering expected = ossiline::testreader::render(changed);
     const ossiline::testreader::Rendering joined = ossiline::testreader::render(target);
@@ -218,18 +225,19 @@ TEST(CopyPaste, RenamedStylesAndMastersAreReusedByLaterCopies)
     const std::string target = folder.file("joined.vsdx");
     saveCopy(corpus + "/libvisio__testfile1.vsdx", target);
     const std::string source = corpus + "/pyvsdx__test4_connectors.vsdx";
-    const auto countIn = [&](const std::string& part, const std::string& what) {
-        return count(ossiline::testreader::readZipEntry(target, part), what);
+    const auto countIn = [&](const std::string& part, const std::string& path) {
+        return XmlPart::fromZip(target, part).count(path);
     };
+    const std::string styleSheets = "/VisioDocument/StyleSheets/StyleSheet";
     ossiline::test::appendDrawing(source, target);
-    const int styles = countIn("visio/document.xml", "<StyleSheet ");
-    const int masters = countIn("visio/masters/masters.xml", "<Master ");
-    ASSERT_NE(ossiline::testreader::readZipEntry(target, "visio/document.xml").find(".1\""), std::string::npos)
+    const size_t styles = countIn("visio/document.xml", styleSheets);
+    const size_t masters = countIn("visio/masters/masters.xml", "/Masters/Master");
+    ASSERT_GE(countIn("visio/document.xml", styleSheets + "[substring(@NameU, string-length(@NameU) - 1) = '.1']"), 1u)
         << "the fixture no longer renames a style on arrival";
     ossiline::test::appendDrawing(source, target);
     ossiline::test::appendDrawing(source, target);
-    EXPECT_EQ(countIn("visio/document.xml", "<StyleSheet "), styles);
-    EXPECT_EQ(countIn("visio/masters/masters.xml", "<Master "), masters);
+    EXPECT_EQ(countIn("visio/document.xml", styleSheets), styles);
+    EXPECT_EQ(countIn("visio/masters/masters.xml", "/Masters/Master"), masters);
 
     // The last copy, drawn with the reused styles and masters, looks as the first copy does.
     const size_t perCopy = ossiline::testreader::render(source).pages.size();
@@ -240,7 +248,8 @@ TEST(CopyPaste, RenamedStylesAndMastersAreReusedByLaterCopies)
     const size_t firstCopy = joined.pages.size() - 3 * perCopy;
     for (size_t page = 0; page < perCopy; ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
-        EXPECT_EQ(ossiline::testreader::pageDifference(joined.pages[firstCopy + page], joined.pages[lastCopy + page]), "");
+        EXPECT_EQ(ossiline::testreader::pageDifference(joined.pages[firstCopy + page], joined.pages[lastCopy + page]),
+                  "");
     }
 }
 
@@ -289,18 +298,18 @@ TEST(CopyPaste, PicturesAndObjectsComeAlong)
     EXPECT_EQ(joined.count("visio/media/image2.png"), 0u);
     EXPECT_EQ(joined.at("visio/embeddings/oleObject1.bin"), "not really an OLE object");
     EXPECT_EQ(joined.count("visio/embeddings/oleObject2.bin"), 0u);
-    const std::string& joinedTypes = joined.at("[Content_Types].xml");
-    EXPECT_NE(joinedTypes.find("application/vnd.openxmlformats-officedocument.oleObject"), std::string::npos)
-        << joinedTypes;
-    EXPECT_EQ(joinedTypes.find("vbaProject"), std::string::npos) << joinedTypes;
-    const std::string& rels = joined.at("visio/pages/_rels/page2.xml.rels");
-    EXPECT_NE(rels.find("Target=\"../media/image1.png\""), std::string::npos) << rels;
-    EXPECT_NE(rels.find("Target=\"../embeddings/oleObject1.bin\""), std::string::npos) << rels;
+    const XmlPart joinedTypes(joined.at("[Content_Types].xml"));
+    EXPECT_EQ(joinedTypes.count("/Types/*[@ContentType='application/vnd.openxmlformats-officedocument.oleObject']"), 1u)
+        << joinedTypes.text();
+    EXPECT_EQ(joinedTypes.count("/Types/*[contains(@ContentType, 'vbaProject')]"), 0u) << joinedTypes.text();
+    const XmlPart rels(joined.at("visio/pages/_rels/page2.xml.rels"));
+    EXPECT_EQ(rels.count("/Relationships/Relationship[@Target='../media/image1.png']"), 1u) << rels.text();
+    EXPECT_EQ(rels.count("/Relationships/Relationship[@Target='../embeddings/oleObject1.bin']"), 1u) << rels.text();
 
     const ossiline::testreader::Rendering before = ossiline::testreader::render(source);
     const ossiline::testreader::Rendering after = ossiline::testreader::render(target);
     ASSERT_EQ(after.pages.size(), 2u);
-    EXPECT_NE(after.pages[1].find("svg:image"), std::string::npos);
+    EXPECT_EQ(XmlPart(after.pages[1]).count("//svg:image"), 1u);
     EXPECT_EQ(ossiline::testreader::pageDifference(before.pages[0], after.pages[1]), "");
 }
 
@@ -321,15 +330,23 @@ TEST(CopyPaste, ReferencesBetweenCopiedPagesFollowTheirNewNames)
     const std::string target = write(folder, "target.vsdx", parts);
     ossiline::test::appendDrawing(source, target);
 
-    const Parts joined = ossiline::testreader::readZip(target);
-    EXPECT_NE(joined.at("visio/pages/page1.xml").find("F=\"Pages[B]!ThePage"), std::string::npos);
-    EXPECT_NE(joined.at("visio/pages/page1.xml").find("V=\"B/Sheet.1\""), std::string::npos);
     // Parts by creation: page4 the background copied first, then page5 and page6.
-    const std::string& copyOfA = joined.at("visio/pages/page5.xml");
-    EXPECT_NE(copyOfA.find("F=\"Pages[B+]!ThePage"), std::string::npos) << copyOfA;
-    EXPECT_NE(copyOfA.find("V=\"B+/Sheet.1\""), std::string::npos) << copyOfA;
-    const std::string& copyOfB = joined.at("visio/pages/page6.xml");
-    EXPECT_NE(copyOfB.find("V=\"C+\""), std::string::npos) << copyOfB;
+    struct Expected
+    {
+        std::string part, formula, address;
+    };
+    const std::vector<Expected> expected = {
+        {"visio/pages/page1.xml", "Pages[B]!ThePage!PageWidth*0.1", "B/Sheet.1"},
+        {"visio/pages/page5.xml", "Pages[B+]!ThePage!PageWidth*0.1", "B+/Sheet.1"},
+        {"visio/pages/page6.xml", "", "C+"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.part);
+        const XmlPart page = XmlPart::fromZip(target, e.part);
+        EXPECT_EQ(page.value("//Shape[@ID='1']/Cell[@N='User.W']/@F"), e.formula) << page.text();
+        EXPECT_EQ(page.value("//Shape[@ID='1']/Section[@N='Hyperlink']/Row/Cell[@N='SubAddress']/@V"), e.address)
+            << page.text();
+    }
     expectRendersAs(target, 6);
 }
 
@@ -379,22 +396,31 @@ TEST(ObjectModel, ContractsTheJoinReliesOn)
     group.cellsSRC(1, 22, 0).setFormulaU("2");
     group.cellsSRC(1, 15, 13).setFormulaU("0");
     EXPECT_EQ(group.cellsSRC(1, 22, 0).formulaU(), "2");
-    // Groups stay groups: a status of 2 would ask the join to ungroup, and ungroup keeps them.
-    EXPECT_NE(window.selection().itemStatus(1), 2);
-    window.selection().ungroup();
-    EXPECT_EQ(front.shapes().count(), 1);
     EXPECT_THROW(window.selection().itemStatus(2), visio::Error);
     window.selection().copy(1);
     visio::Page& added = document.pages().add();
     added.paste();
     EXPECT_EQ(added.shapes().count(), 1);
     EXPECT_EQ(added.shapes().item(1).id(), 7);
+    const std::string addedName = added.name();
     const std::string saved = folder.file("saved.vsdx");
     document.saveAs(saved);
     document.close();
     EXPECT_THROW(app->activeWindow(), visio::Error);
     app->quit();
     expectRendersAs(saved, 3);
+
+    // The copied group arrives as one group holding both its members.
+    const XmlPart list = XmlPart::fromZip(saved, "visio/pages/pages.xml");
+    const std::string relationship = list.value("/Pages/Page[@Name='" + addedName + "']/Rel/@r:id");
+    const XmlPart rels = XmlPart::fromZip(saved, "visio/pages/_rels/pages.xml.rels");
+    const std::string part = rels.value("/Relationships/Relationship[@Id='" + relationship + "']/@Target");
+    ASSERT_FALSE(part.empty()) << list.text() << rels.text();
+    const XmlPart copy = XmlPart::fromZip(saved, "visio/pages/" + part);
+    EXPECT_EQ(copy.values("/PageContents/Shapes/Shape/@ID"), std::vector<std::string>{"7"}) << copy.text();
+    EXPECT_EQ(copy.values("/PageContents/Shapes/Shape[@ID='7' and @Type='Group']/Shapes/Shape/@ID"),
+              (std::vector<std::string>{"8", "9"}))
+        << copy.text();
 }
 
 // A page may carry a universal name that differs from the name users see ("Flow 1" / "Page-1");
@@ -420,9 +446,9 @@ TEST(ObjectModel, RenamingKeepsUniversalNamesUnique)
     document.saveAs(saved);
     app->quit();
 
-    const std::string list = ossiline::testreader::readZipEntry(saved, "visio/pages/pages.xml");
-    EXPECT_NE(list.find("NameU=\"Page-1.1\" Name=\"Page-1\""), std::string::npos) << list;
-    EXPECT_EQ(count(list, "NameU=\"Page-1\""), 1) << list;
+    const XmlPart list = XmlPart::fromZip(saved, "visio/pages/pages.xml");
+    EXPECT_EQ(list.values("/Pages/Page/@Name"), (std::vector<std::string>{"Flow 1", "Page-1"})) << list.text();
+    EXPECT_EQ(list.values("/Pages/Page/@NameU"), (std::vector<std::string>{"Page-1", "Page-1.1"})) << list.text();
     expectRendersAs(saved, 2);
 }
 

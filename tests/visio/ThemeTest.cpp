@@ -2,6 +2,7 @@
 #include "DrawingParts.h"
 #include "reader/DrawingCheck.h"
 #include "reader/Fixture.h"
+#include "reader/Xml.h"
 
 #include <pugixml.hpp>
 
@@ -10,6 +11,7 @@
 namespace {
 
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
 using namespace ossiline::test;
 
 const std::string themeType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";

@@ -33,7 +33,6 @@ void writeFile(const std::string& path, const std::string& bytes)
 // Files that are not Open XML drawings say what they are and what to do, whatever their name.
 TEST(Unreadable, FormatsSayWhatToDo)
 {
-    const std::string corpus = ossiline::testreader::corpusDir();
     TemporaryFolder folder;
     struct Case
     {
@@ -70,17 +69,16 @@ TEST(Unreadable, FormatsSayWhatToDo)
         c.make(path);
         EXPECT_NE(openError(path).find(c.expected), std::string::npos) << openError(path);
     }
-    if (!corpus.empty()) {
-        // Recognised by content: a binary drawing renamed to .vsdx is still a binary drawing.
-        for (const std::string name : {"libvisio__Visio11FormatLine.vsd", "libvisio__Visio5PlanWithDimensions.vsd"}) {
-            SCOPED_TRACE(name);
-            const std::string renamed = folder.file("renamed.vsdx");
-            std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
-            EXPECT_EQ(openError(corpus + "/" + name),
-                      name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
-            EXPECT_EQ(openError(renamed),
-                      "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
-        }
+    // Recognised by content: a binary drawing renamed to .vsdx is still a binary drawing.
+    const std::string corpus = ossiline::testreader::corpusDir();
+    for (const std::string name : {"libvisio__Visio11FormatLine.vsd", "libvisio__Visio5PlanWithDimensions.vsd"}) {
+        SCOPED_TRACE(name);
+        const std::string renamed = folder.file("renamed.vsdx");
+        std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(openError(corpus + "/" + name),
+                  name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+        EXPECT_EQ(openError(renamed),
+                  "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
     }
 }
 
@@ -203,9 +201,6 @@ TEST(Damaged, TruncatedAndCorruptZips)
 TEST(Damaged, CorpusRecursionCycleIsRefused)
 {
     const std::string corpus = ossiline::testreader::corpusDir();
-    if (corpus.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     const std::string message = openError(corpus + "/libvisio__recursion-cycle.vsdx");
     EXPECT_NE(message.find("is not a page part"), std::string::npos) << message;
 }

@@ -3,6 +3,7 @@
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "reader/Xml.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ossiline::testreader::TemporaryFolder;
+using ossiline::testreader::XmlPart;
+
+const std::string drawingContentType = "application/vnd.ms-visio.drawing.main+xml";
 
 std::string fileBytes(const std::string& path)
 {
@@ -30,9 +34,8 @@ protected:
 TEST_P(CorpusPackage, SaveAsRendersLikeTheSource)
 {
     const ossiline::testreader::Rendering before = ossiline::testreader::render(sourcePath());
-    if (!before.isRead) {
-        GTEST_SKIP() << "libvisio cannot read " << GetParam() << " itself";
-    }
+    // Every package of the list is one libvisio reads; one it cannot read is a damaged corpus.
+    ASSERT_TRUE(before.isRead) << "libvisio cannot read " << GetParam() << ": " << before.message;
     const std::string originalBytes = fileBytes(sourcePath());
 
     TemporaryFolder folder;
@@ -62,27 +65,48 @@ INSTANTIATE_TEST_SUITE_P(
     CorpusPackage,
     testing::ValuesIn(ossiline::testreader::corpusFiles({".vsdx", ".vsdm", ".vstx", ".vstm", ".vssx", ".vssm"})),
     [](const auto& info) { return ossiline::testreader::testNameOf(info.param); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusPackage);
 
+// The page collection lists the foreground pages first and the background pages after them, each in
+// the order of the page list, wherever the page list puts the background pages; every foreground
+// page names its background page.
 TEST(Pages, EnumeratesForegroundThenBackgroundWithNames)
 {
+    struct ExpectedPage
+    {
+        std::string name;
+        int background;
+        std::string backPage;
+    };
+    struct Case
+    {
+        std::string file;
+        std::vector<ExpectedPage> pages;
+    };
+    const std::vector<ExpectedPage> flows = {
+        {"Flow 1", 0, "VBackground"}, {"Flow 2", 0, "VBackground"}, {"VBackground", -1, ""}};
+    const std::vector<Case> cases = {
+        {"aspose-net__Working-with-Pages_Drawing1.vsdx", flows}, // background listed first
+        {"aspose-net__SetPageOrientation_Out.vsdx", flows}, // background listed last
+    };
     const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     vsdx::Engine engine;
-    auto app = engine.createNew();
-    visio::Pages& pages = app->documents().open(dir + "/pyvsdx__test2.vsdx").pages();
-    std::vector<std::string> names;
-    for (int index = 1; index <= pages.count(); ++index) {
-        names.push_back(pages.item(index).name());
-        if (index > 1) {
-            EXPECT_LE(pages.item(index - 1).background(), 0) << "a background page before a foreground page";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto app = engine.createNew();
+        visio::Pages& pages = app->documents().open(dir + "/" + c.file).pages();
+        ASSERT_EQ(pages.count(), static_cast<int>(c.pages.size()));
+        for (int index = 1; index <= pages.count(); ++index) {
+            SCOPED_TRACE("page " + std::to_string(index));
+            const ExpectedPage& expected = c.pages[static_cast<size_t>(index - 1)];
+            visio::Page& page = pages.item(index);
+            EXPECT_EQ(page.name(), expected.name);
+            EXPECT_EQ(page.background(), expected.background);
+            EXPECT_EQ(page.backPage(), expected.backPage);
         }
+        EXPECT_THROW(pages.item(0), visio::Error);
+        EXPECT_THROW(pages.item(pages.count() + 1), visio::Error);
+        app->quit();
     }
-    EXPECT_FALSE(names.empty());
-    EXPECT_THROW(pages.item(0), visio::Error);
-    EXPECT_THROW(pages.item(pages.count() + 1), visio::Error);
 }
 
 // A source that is opened, edited in memory and closed (answer No) or dropped with its instance is
@@ -121,9 +145,6 @@ TEST(Sources, EditedInMemoryAndClosedStayByteIdentical)
 TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
 {
     const std::string dir = ossiline::testreader::corpusDir();
-    if (dir.empty()) {
-        GTEST_SKIP() << "no corpus";
-    }
     TemporaryFolder folder;
     vsdx::Engine engine;
     auto app = engine.createNew();
@@ -132,18 +153,24 @@ TEST(SaveAs, MacroDrawingSavedAsVsdxLosesItsProject)
     document.saveAs(folder.file("plain.vsdx"));
     app->quit();
 
-    const std::string keptTypes = ossiline::testreader::readZipEntry(folder.file("kept.vsdm"), "[Content_Types].xml");
-    EXPECT_NE(keptTypes.find("macroEnabled"), std::string::npos);
+    const XmlPart keptTypes = XmlPart::fromZip(folder.file("kept.vsdm"), "[Content_Types].xml");
+    EXPECT_EQ(keptTypes.value("/Types/Override[@PartName='/visio/document.xml']/@ContentType"),
+              "application/vnd.ms-visio.drawing.macroEnabled.main+xml")
+        << keptTypes.text();
     EXPECT_NE(ossiline::testreader::readZipEntry(folder.file("kept.vsdm"), "visio/vbaProject.bin"), "");
 
     const std::string plain = folder.file("plain.vsdx");
-    const std::string types = ossiline::testreader::readZipEntry(plain, "[Content_Types].xml");
-    EXPECT_EQ(types.find("macroEnabled"), std::string::npos);
-    EXPECT_EQ(types.find("vbaProject"), std::string::npos);
-    EXPECT_NE(types.find("application/vnd.ms-visio.drawing.main+xml"), std::string::npos);
+    const XmlPart types = XmlPart::fromZip(plain, "[Content_Types].xml");
+    EXPECT_EQ(types.count("/Types/*[contains(@ContentType, 'macroEnabled') or contains(@ContentType, 'vbaProject')]"),
+              0u)
+        << types.text();
+    EXPECT_EQ(types.value("/Types/Override[@PartName='/visio/document.xml']/@ContentType"), drawingContentType)
+        << types.text();
     EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/vbaProject.bin"), "");
-    EXPECT_EQ(ossiline::testreader::readZipEntry(plain, "visio/_rels/document.xml.rels").find("vbaProject"),
-              std::string::npos);
+    const XmlPart rels = XmlPart::fromZip(plain, "visio/_rels/document.xml.rels");
+    EXPECT_EQ(
+        rels.count("/Relationships/Relationship[contains(@Type, 'vbaProject') or contains(@Target, 'vbaProject')]"), 0u)
+        << rels.text();
     EXPECT_TRUE(ossiline::testreader::render(plain).isRead);
     EXPECT_TRUE(ossiline::testreader::render(folder.file("kept.vsdm")).isRead);
 }
@@ -194,17 +221,22 @@ TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
         document.saveAs(saved);
         app->quit();
 
-        const std::string page = ossiline::testreader::readZipEntry(saved, "visio/pages/page1.xml");
-        EXPECT_NE(page.find("Pages[Renamed [1]]!ThePage!PageWidth"), std::string::npos) << page;
-        EXPECT_NE(page.find("V=\"Renamed [1]/Sheet.1\""), std::string::npos) << page;
-        const std::string properties = ossiline::testreader::readZipEntry(saved, "docProps/app.xml");
-        EXPECT_NE(properties.find("<vt:lpstr>Seiten</vt:lpstr></vt:variant><vt:variant><vt:i4>2</vt:i4>"),
-                  std::string::npos)
-            << properties;
-        EXPECT_NE(properties.find("<vt:vector size=\"2\" baseType=\"lpstr\"><vt:lpstr>Renamed [1]</vt:lpstr>"
-                                  "<vt:lpstr>Second</vt:lpstr></vt:vector>"),
-                  std::string::npos)
-            << properties;
+        const XmlPart page = XmlPart::fromZip(saved, "visio/pages/page1.xml");
+        const std::string shape = "/PageContents/Shapes/Shape[@ID='1']";
+        EXPECT_EQ(page.value(shape + "/Cell[@N='Width']/@F"), "Pages[Renamed [1]]!ThePage!PageWidth*0.1")
+            << page.text();
+        EXPECT_EQ(page.value(shape + "/Section[@N='Hyperlink']/Row/Cell[@N='SubAddress']/@V"), "Renamed [1]/Sheet.1")
+            << page.text();
+        // The page count follows the heading of the pages, whatever the language names them.
+        const XmlPart properties = XmlPart::fromZip(saved, "docProps/app.xml");
+        EXPECT_EQ(properties.value("/Properties/HeadingPairs/vt:vector/vt:variant[vt:lpstr = 'Seiten']"
+                                   "/following-sibling::vt:variant[1]/vt:i4"),
+                  "2")
+            << properties.text();
+        const std::string titles = "/Properties/TitlesOfParts/vt:vector";
+        EXPECT_EQ(properties.value(titles + "/@size"), "2") << properties.text();
+        EXPECT_EQ(properties.values(titles + "/vt:lpstr"), (std::vector<std::string>{"Renamed [1]", "Second"}))
+            << properties.text();
         const ossiline::testreader::Rendering rendering = ossiline::testreader::render(saved);
         EXPECT_TRUE(rendering.isRead) << rendering.message;
         EXPECT_EQ(rendering.pages.size(), 2u);
@@ -267,9 +299,11 @@ TEST(Pages, AddingToAPackageWithoutPagesCreatesTheList)
     document.saveAs(drawing);
     app->quit();
 
-    const auto saved = ossiline::testreader::readZip(drawing);
-    EXPECT_NE(saved.at("[Content_Types].xml").find("application/vnd.ms-visio.drawing.main+xml"), std::string::npos);
-    EXPECT_TRUE(saved.count("visio/pages/pages.xml"));
+    const XmlPart savedTypes = XmlPart::fromZip(drawing, "[Content_Types].xml");
+    EXPECT_EQ(savedTypes.value("/Types/Override[@PartName='/visio/document.xml']/@ContentType"), drawingContentType)
+        << savedTypes.text();
+    EXPECT_EQ(XmlPart::fromZip(drawing, "visio/pages/pages.xml").values("/Pages/Page/@Name"),
+              std::vector<std::string>{"Page-1"});
     const ossiline::testreader::Rendering rendering = ossiline::testreader::render(drawing);
     ASSERT_TRUE(rendering.isRead) << rendering.message;
     EXPECT_EQ(rendering.pages.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
+#include "reader/Xml.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -82,10 +83,14 @@ TEST(Write, SavesOverTheFileReadKeepEveryPartAndEveryChange)
         EXPECT_EQ(saved.at("visio/media/noise0.bin"), "first");
         EXPECT_EQ(saved.at("visio/media/noise1.bin"), "second");
         EXPECT_EQ(saved.at("visio/media/noise2.bin"), parts.at("visio/media/noise2.bin"));
-        EXPECT_NE(saved.at("visio/document.xml").find("Changed=\"1\""), std::string::npos);
-        EXPECT_NE(saved.at("visio/pages/page1.xml").find("Changed=\"2\""), std::string::npos);
-        EXPECT_NE(saved.at("[Content_Types].xml").find("image/x-first"), std::string::npos);
-        EXPECT_NE(saved.at("visio/_rels/document.xml.rels").find("urn:x-test"), std::string::npos);
+        using ossiline::testreader::XmlPart;
+        EXPECT_EQ(XmlPart(saved.at("visio/document.xml")).value("/VisioDocument/@Changed"), "1");
+        EXPECT_EQ(XmlPart(saved.at("visio/pages/page1.xml")).value("/PageContents/@Changed"), "2");
+        const XmlPart types(saved.at("[Content_Types].xml"));
+        EXPECT_EQ(types.value("/Types/Override[@PartName='/visio/media/noise0.bin']/@ContentType"), "image/x-first")
+            << types.text();
+        const XmlPart rels(saved.at("visio/_rels/document.xml.rels"));
+        EXPECT_EQ(rels.value("/Relationships/Relationship[@Type='urn:x-test']/@Target"), "custom.xml") << rels.text();
         EXPECT_TRUE(ossiline::testreader::render(copy).isRead);
     }
 }

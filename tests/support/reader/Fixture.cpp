@@ -124,13 +124,15 @@ std::string readZipEntry(const std::string& path, const std::string& entry)
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace ossiline::testreader {
+namespace {
 
-std::string corpusDir()
+std::string corpusPath()
 {
     namespace fs = std::filesystem;
-    if (const char* dir = std::getenv("OSSILINE_CORPUS_DIR"); dir && fs::is_directory(dir)) {
+    if (const char* dir = std::getenv("OSSILINE_CORPUS_DIR")) {
         return dir;
     }
     // The corpus travels with the tests. The build's source folder stands in when the environment
@@ -142,11 +144,25 @@ std::string corpusDir()
     return (fs::absolute(source) / "tests" / "corpus").string();
 }
 
+} // namespace
+
+std::string corpusDir()
+{
+    const std::string dir = corpusPath();
+    if (!std::filesystem::is_directory(dir)) {
+        throw std::runtime_error("the corpus of drawings is missing: " + dir
+                                 + " is not a folder (the repository keeps it in tests/corpus)");
+    }
+    return dir;
+}
+
 std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions)
 {
     std::vector<std::string> names;
-    const std::string dir = corpusDir();
-    if (dir.empty()) {
+    // Called while tests are registered, where an exception would end the program before any test
+    // could report the missing corpus.
+    const std::string dir = corpusPath();
+    if (!std::filesystem::is_directory(dir)) {
         return names;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

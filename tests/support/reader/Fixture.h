@@ -26,12 +26,13 @@ std::string readZipEntry(const std::string& path, const std::string& entry);
 namespace ossiline::testreader {
 
 // The folder of real drawings by others: $OSSILINE_CORPUS_DIR, else tests/corpus in the source tree
-// ($OSSILINE_SOURCE_DIR, else the one the tests were built from).
+// ($OSSILINE_SOURCE_DIR, else the one the tests were built from). Throws std::runtime_error when that
+// folder is missing, so a test that needs the corpus fails instead of passing without it.
 std::string corpusDir();
 
 // Names of the corpus files whose extension is one of extensions (".vsdx" ...), sorted, without the
 // files the corpus holds damaged on purpose (tests of damage name those themselves). Empty without
-// a corpus.
+// a corpus, which GoogleTest reports as a failing uninstantiated suite.
 std::vector<std::string> corpusFiles(const std::vector<std::string>& extensions);
 
 // A file name as a GoogleTest parameter name (letters and digits, others as "_").
