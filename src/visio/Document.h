@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace visio {
 
@@ -17,6 +18,12 @@ public:
     virtual std::string fullName() const = 0;
     // The document's pages. Never throws.
     virtual Pages& pages() = 0;
+    // The names of the document's masters, in the document's order (what Masters.Item(i).Name gives).
+    // Never throws.
+    virtual std::vector<std::string> masterNames() const = 0;
+    // The names of the document's styles, in the document's order (what Styles.Item(i).Name gives).
+    // Never throws.
+    virtual std::vector<std::string> styleNames() const = 0;
     // Writes the document over fullName() (a temporary file beside it, then renamed over it; opening
     // never writes). Throws visio::Error when the write fails; the file on disk is then unchanged.
     virtual void save() = 0;
