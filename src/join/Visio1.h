@@ -1,8 +1,11 @@
 #pragma once
 
+#include "join/JoinOutcome.h"
+
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace visio {
 class Application;
@@ -61,9 +64,17 @@ public:
 
     // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
-    // Adds path and reason to UnreadableFiles().
+    // Adds path and reason to UnreadableFiles(); the reason names the file by its name alone, as the
+    // path stands on the line above it.
     void recordUnreadable(const QString& path, const QString& reason);
-    void clearUnreadableFiles() { m_unreadableFiles.clear(); }
+    void clearUnreadableFiles();
+    // How many files were recorded since the last clear, and the reason given for the last one.
+    int unreadableCount() const { return m_unreadableCount; }
+    const QString& lastUnreadableReason() const { return m_lastUnreadableReason; }
+
+    // What the last CreateTarget or AppendTarget put into the output drawing: the pages it added
+    // and the masters and styles that arrived renamed. Empty when it added nothing.
+    const AddedContent& lastAdded() const { return m_lastAdded; }
 
     // True when the last save of the output drawing (by CreateTarget or at the end of AppendTarget)
     // failed, so the output on disk is missing or stale and appending to it would be wrong.
@@ -76,6 +87,9 @@ private:
 
     JoinServices m_services;
     QString m_unreadableFiles;
+    int m_unreadableCount = 0;
+    QString m_lastUnreadableReason;
+    AddedContent m_lastAdded;
     bool m_outputWriteFailed = false;
 };
 
