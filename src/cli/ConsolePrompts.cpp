@@ -20,9 +20,16 @@ QString consoleText(const QString& text)
     return lines;
 }
 
+void ConsolePrompts::makeWay()
+{
+    if (m_beforeWriting)
+        m_beforeWriting();
+}
+
 core::MessageAnswer
 ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon)
 {
+    makeWay();
     if (buttons == core::MessageButtons::YesNo) {
         m_err << consoleText(text) << "\n"
               << "Yes (ossiline-join does not wait for answers)" << Qt::endl;

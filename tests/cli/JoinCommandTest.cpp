@@ -190,7 +190,10 @@ TEST_F(JoinCommandTest, BadUsage)
 TEST_F(JoinCommandTest, HelpDescribesTheCommand)
 {
     EXPECT_EQ(joinCommand({QStringLiteral("--help")}), cli::JoinedEverything);
-    EXPECT_TRUE(out.startsWith(QStringLiteral("Usage: ossiline-join [-o FOLDER | --beside-first] FILE...")));
+    EXPECT_TRUE(out.startsWith(
+        QStringLiteral("Usage: ossiline-join [-o PATH | --beside-first] [--list FILE] [--json] FILE...")));
+    for (const char* option : {"-o PATH", "--beside-first", "--list FILE", "--json", "--version", "Examples:"})
+        EXPECT_TRUE(out.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(out.contains(QStringLiteral("Exit status")));
 }
 
