@@ -43,6 +43,7 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
     setFont(boldFont(9));
     setMouseTracking(true);
     createControls();
+    describeControls();
     connectHandlers();
     connectFileList();
 }

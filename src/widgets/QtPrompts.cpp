@@ -21,13 +21,23 @@ namespace {
         return owner ? owner : QApplication::activeWindow();
     }
 
+    // Prompts break their lines with CR LF or a lone CR; Qt's labels break only at LF and draw a
+    // CR as a blank.
+    QString withLineFeeds(const QString& text)
+    {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return lines;
+    }
+
 } // namespace
 
 core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon icon)
 {
     QMessageBox box(icon == core::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplicationTitle(title),
-                    text,
+                    withLineFeeds(text),
                     buttons == core::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     dialogOwner(nullptr));
     const int answer = box.exec();
@@ -39,8 +49,12 @@ core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& ti
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool accepted = false;
-    const QString text = QInputDialog::getText(
-        dialogOwner(nullptr), titleOrApplicationTitle(title), prompt, QLineEdit::Normal, defaultText, &accepted);
+    const QString text = QInputDialog::getText(dialogOwner(nullptr),
+                                               titleOrApplicationTitle(title),
+                                               withLineFeeds(prompt),
+                                               QLineEdit::Normal,
+                                               defaultText,
+                                               &accepted);
     return accepted ? text : QString();
 }
 
