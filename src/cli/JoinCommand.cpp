@@ -110,6 +110,7 @@ QString helpText()
                "\n"
                "Examples:\n"
                "  ossiline-join -o plans.vsdx first.vsdx drawings/\n"
+               "\n"
                "  find plans -name '*.vsdx' | sort | ossiline-join -o all.vsdx --json --list - > report.json\n"
                "\n"
                "Exit status: 0 when every file was joined, 1 when some file could not be read or the output\n"

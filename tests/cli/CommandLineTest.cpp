@@ -127,8 +127,7 @@ TEST_F(CommandLineTest, ListsJoinTheCommandLinePathsInTheOrderGiven)
                                 QStringLiteral("-"),
                                 QStringLiteral("g.vsdx")});
     ASSERT_TRUE(request) << problem.toStdString();
-    EXPECT_EQ(request->paths,
-              (QStringList{"a.vsdx", "c.vsdx", "d.vsdx", "b.vsdx", "e.vsdx", "f.vsdx", "g.vsdx"}));
+    EXPECT_EQ(request->paths, (QStringList{"a.vsdx", "c.vsdx", "d.vsdx", "b.vsdx", "e.vsdx", "f.vsdx", "g.vsdx"}));
 
     for (const QStringList& arguments : {QStringList{QStringLiteral("--list")},
                                          QStringList{QStringLiteral("--list"), file(QStringLiteral("missing.txt"))}}) {

@@ -50,13 +50,11 @@ TEST_F(TerminalProgressTest, TheReportAndMessagesStartOnAClearedLine)
     QTextStream inStream(&in, QIODevice::ReadOnly);
     QTextStream terminalStream(&out);
     cli::Console console{inStream, terminalStream, terminalStream, true, true, 80};
-    EXPECT_EQ(cli::joinCommand({QStringLiteral("-o"),
-                                file(QStringLiteral("out")),
-                                sample("Flowchart.vsdx"),
-                                sample("Network.vsdx")},
-                               engine,
-                               lock,
-                               console),
+    EXPECT_EQ(cli::joinCommand(
+                  {QStringLiteral("-o"), file(QStringLiteral("out")), sample("Flowchart.vsdx"), sample("Network.vsdx")},
+                  engine,
+                  lock,
+                  console),
               cli::NotEverythingJoined);
     const qsizetype error = out.indexOf(QStringLiteral("Application Error"));
     ASSERT_GT(error, 0) << out.toStdString();

@@ -60,9 +60,8 @@ std::set<QString> masterNames(const std::string& package)
 
 std::set<QString> styleNames(const std::string& package)
 {
-    return namesIn(package,
-                   relatedPart(package, "", "document"),
-                   "/*/*[local-name()='StyleSheets']/*[local-name()='StyleSheet']");
+    return namesIn(
+        package, relatedPart(package, "", "document"), "/*/*[local-name()='StyleSheets']/*[local-name()='StyleSheet']");
 }
 
 class JsonReportTest : public CommandFixture
@@ -141,7 +140,8 @@ TEST_F(JsonReportTest, TellsWhatEachFileAddedToTheJoinedDrawing)
             ASSERT_NE(found, pages.end()) << page.page.name;
             EXPECT_EQ((*found)[QStringLiteral("sourceName")].toString(), QString::fromStdString(page.sourceName));
             EXPECT_EQ((*found)[QStringLiteral("background")].toBool(), page.page.background);
-            EXPECT_EQ((*found)[QStringLiteral("backgroundPage")].toString(), QString::fromStdString(page.page.backPage));
+            EXPECT_EQ((*found)[QStringLiteral("backgroundPage")].toString(),
+                      QString::fromStdString(page.page.backPage));
             EXPECT_EQ((*found)[QStringLiteral("backgroundPage")].isNull(), page.page.backPage.empty());
         }
         // A rename names a master or style of the file and what the joined drawing calls it now.
@@ -180,8 +180,7 @@ TEST_F(JsonReportTest, TellsWhatEachFileAddedToTheJoinedDrawing)
     EXPECT_EQ(totals[QStringLiteral("unreadable")].toInt(), 1);
     EXPECT_EQ(totals[QStringLiteral("notJoined")].toInt(), 0);
     EXPECT_EQ(totals[QStringLiteral("pages")].toInt(), pageCount);
-    EXPECT_EQ(totals[QStringLiteral("pages")].toInt(),
-              static_cast<int>(joincheck::packagePages(joinedPackage).size()));
+    EXPECT_EQ(totals[QStringLiteral("pages")].toInt(), static_cast<int>(joincheck::packagePages(joinedPackage).size()));
     EXPECT_EQ(totals[QStringLiteral("renamedMasters")].toInt(), static_cast<int>(renamedMasters.size()));
     EXPECT_EQ(totals[QStringLiteral("renamedStyles")].toInt(), static_cast<int>(renamedStyles.size()));
     EXPECT_TRUE(joincheck::isJoinOf(joinedPackage, joincheck::standardPaths(readable)));
