@@ -36,7 +36,4 @@ private:
     std::function<void()> m_beforeWriting;
 };
 
-// Message text with its CR LF and lone CR line breaks as the console's line feeds.
-QString consoleText(const QString& text);
-
 } // namespace cli

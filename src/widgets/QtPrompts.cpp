@@ -1,5 +1,7 @@
 #include "widgets/QtPrompts.h"
 
+#include "core/LineBreaks.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -21,23 +23,13 @@ namespace {
         return owner ? owner : QApplication::activeWindow();
     }
 
-    // Prompts break their lines with CR LF or a lone CR; Qt's labels break only at LF and draw a
-    // CR as a blank.
-    QString withLineFeeds(const QString& text)
-    {
-        QString lines = text;
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return lines;
-    }
-
 } // namespace
 
 core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon icon)
 {
     QMessageBox box(icon == core::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplicationTitle(title),
-                    withLineFeeds(text),
+                    core::withLineFeeds(text),
                     buttons == core::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     dialogOwner(nullptr));
     const int answer = box.exec();
@@ -51,7 +43,7 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& title, const Q
     bool accepted = false;
     const QString text = QInputDialog::getText(dialogOwner(nullptr),
                                                titleOrApplicationTitle(title),
-                                               withLineFeeds(prompt),
+                                               core::withLineFeeds(prompt),
                                                QLineEdit::Normal,
                                                defaultText,
                                                &accepted);
