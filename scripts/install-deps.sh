@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     libvisio-tools fonts-liberation
     xvfb xauth
+    help2man desktop-file-utils dpkg-dev file
 )
 
 missing=()

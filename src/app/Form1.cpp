@@ -61,6 +61,7 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
     setFont(boldFont(9));
     setMouseTracking(true);
     createControls();
+    describeControls();
     connectHandlers();
     connectFileList();
 }

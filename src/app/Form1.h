@@ -125,6 +125,8 @@ protected:
 private:
     void createControls();
     void createSaveOptions();
+    // Names and descriptions for assistive tools where a control shows no label of its own.
+    void describeControls();
     void connectHandlers();
     void connectFileList();
     enum class ButtonKind { Text, Picture };

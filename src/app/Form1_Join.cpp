@@ -46,15 +46,20 @@ public:
     }
     void resetProgress() override
     {
-        m_bar.setValue(0);
         setText(QStringLiteral("Progress Bar"));
+        m_bar.setValue(0);
     }
     void processEvents() override { QCoreApplication::processEvents(); }
 
 private:
     // The bar's format reads "%p", "%v" and "%m" as placeholders and has no escape for them; an
-    // invisible word joiner after each "%" keeps a file name's percent signs as they are.
-    void setText(QString text) { m_bar.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%") + QChar(0x2060))); }
+    // invisible word joiner after each "%" keeps a file name's percent signs as they are. Assistive
+    // tools read the text as the bar's name, which the bar itself does not expose.
+    void setText(QString text)
+    {
+        m_bar.setAccessibleName(text);
+        m_bar.setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%") + QChar(0x2060)));
+    }
 
     QProgressBar& m_bar;
 };

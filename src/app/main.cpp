@@ -1,4 +1,5 @@
 #include "join/JoinLock.h"
+#include "core/ApplicationPath.h"
 #include "core/DesktopFolder.h"
 #include "app/Form1.h"
 #include "widgets/QtPrompts.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     join::UserJoinLock joinLock;
     app::Form1 form({prompts,
                        settings,
-                       QCoreApplication::applicationDirPath(),
+                       core::applicationPath(QCoreApplication::applicationDirPath()),
                        [] { return core::DesktopFolder(); },
                        engine,
                        joinLock});

@@ -1,6 +1,7 @@
 #include "cli/ConsolePrompts.h"
 
 #include "core/ErrorBox.h"
+#include "core/LineBreaks.h"
 
 #include <QTextStream>
 
@@ -12,27 +13,26 @@ ConsolePrompts::ConsolePrompts(QTextStream& out, QTextStream& err)
 {
 }
 
-QString consoleText(const QString& text)
+void ConsolePrompts::makeWay()
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
+    if (m_beforeWriting)
+        m_beforeWriting();
 }
 
 core::MessageAnswer
 ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon)
 {
+    makeWay();
     if (buttons == core::MessageButtons::YesNo) {
-        m_err << consoleText(text) << "\n"
+        m_err << core::withLineFeeds(text) << "\n"
               << "Yes (ossiline-join does not wait for answers)" << Qt::endl;
         return core::MessageAnswer::Yes;
     }
     if (title == QLatin1String(core::ErrorBoxTitle)) {
-        m_err << title << ": " << consoleText(text) << Qt::endl;
+        m_err << title << ": " << core::withLineFeeds(text) << Qt::endl;
         return core::MessageAnswer::Ok;
     }
-    m_out << consoleText(text) << Qt::endl;
+    m_out << core::withLineFeeds(text) << Qt::endl;
     return core::MessageAnswer::Ok;
 }
 

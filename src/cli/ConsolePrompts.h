@@ -2,6 +2,8 @@
 
 #include "core/Prompts.h"
 
+#include <functional>
+
 class QTextStream;
 
 namespace cli {
@@ -23,12 +25,15 @@ public:
     QString browseForFolder(QWidget* owner, const QString& prompt, const QString& initialFolder) override;
     bool openFolder(const QString& path) override;
 
+    // Called before a message is written, so that a progress line updated in place can make way.
+    void setBeforeWriting(std::function<void()> beforeWriting) { m_beforeWriting = std::move(beforeWriting); }
+
 private:
+    void makeWay();
+
     QTextStream& m_out;
     QTextStream& m_err;
+    std::function<void()> m_beforeWriting;
 };
-
-// Message text with its CR LF and lone CR line breaks as the console's line feeds.
-QString consoleText(const QString& text);
 
 } // namespace cli

@@ -1,20 +1,22 @@
 #include "cli/JoinCommand.h"
 
+#include "cli/CommandLine.h"
+#include "cli/ConsoleProgress.h"
 #include "cli/ConsolePrompts.h"
+#include "cli/JsonReport.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 #include "files/FolderWalk.h"
 #include "join/JoinRun.h"
 #include "join/Visio1.h"
-#include "core/MousePointer.h"
-#include "core/Trap.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QTextStream>
-
-#include <optional>
 
 namespace cli {
 namespace {
+
+const char* const UsageLine = "Usage: ossiline-join [-o PATH | --beside-first] [--list FILE] [--json] FILE...";
 
 // A console has no pointer to show an hourglass on.
 class NoPointer : public core::PointerHost
@@ -25,24 +27,6 @@ public:
 
 private:
     core::MousePointer m_pointer = core::MousePointer::Default;
-};
-
-class ConsoleProgress : public join::JoinProgress
-{
-public:
-    explicit ConsoleProgress(QTextStream& out)
-        : m_out(out)
-    {
-    }
-    void showProgress(double percent, const QString& text) override
-    {
-        m_out << QStringLiteral("[%1%] ").arg(qRound(percent), 3) << text << Qt::endl;
-    }
-    void resetProgress() override { }
-    void processEvents() override { }
-
-private:
-    QTextStream& m_out;
 };
 
 class FileList : public join::JoinList
@@ -59,77 +43,102 @@ private:
     QStringList m_files;
 };
 
-struct Request
+int runRequest(const Request& request, visio::ApplicationFactory& engine, join::JoinLock& lock, Console& console)
 {
-    join::OutputChoice output;
-    QStringList paths;
-    bool help = false;
-};
+    // With --json the output stream carries the document alone.
+    QTextStream& messages = request.json ? console.err : console.out;
+    const bool onTerminal = request.json ? console.errIsTerminal : console.outIsTerminal;
+    ConsoleProgress progress(
+        messages, onTerminal ? ProgressStyle::InPlace : ProgressStyle::LinePerFile, console.terminalWidth);
+    ConsolePrompts prompts(messages, console.err);
+    prompts.setBeforeWriting([&progress] { progress.clearLine(); });
 
-// The request the arguments make, or the reason they make none.
-std::optional<Request> parse(const QStringList& arguments, QString& problem)
-{
-    Request request;
-    request.output = {join::OutputChoice::Place::Folder, QDir::currentPath()};
-    bool outputChosen = false;
-    bool optionsEnded = false;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString& argument = arguments.at(index);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            request.paths << argument;
-        } else if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
-            request.help = true;
-        } else if (argument == QLatin1String("-o") || argument == QLatin1String("--beside-first")) {
-            if (outputChosen) {
-                problem = QStringLiteral("choose one of -o FOLDER and --beside-first");
-                return std::nullopt;
-            }
-            outputChosen = true;
-            if (argument == QLatin1String("--beside-first")) {
-                request.output = {join::OutputChoice::Place::BesideFirstFile, {}};
-            } else if (index + 1 < arguments.size()) {
-                request.output = {join::OutputChoice::Place::Folder, arguments.at(++index)};
-            } else {
-                problem = QStringLiteral("-o needs a folder");
-                return std::nullopt;
-            }
-        } else {
-            problem = QStringLiteral("unknown option ") + argument;
-            return std::nullopt;
-        }
+    NoPointer pointer;
+    join::Visio1 visio1({engine, prompts, pointer, lock});
+    core::Trap trap(prompts, QStringLiteral("in ossiline-join "));
+    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
+        return NotEverythingJoined;
+
+    const FileList files(files::expandFolders(request.paths, prompts));
+    if (files.count() == 0) {
+        console.err << "ossiline-join: No files added." << Qt::endl;
+        return BadUsage;
     }
-    if (!request.help && request.paths.isEmpty()) {
-        problem = QStringLiteral("No files added.");
-        return std::nullopt;
-    }
-    return request;
+    const join::JoinResult result = join::runJoin(visio1, files, request.output, progress, trap);
+    if (request.json)
+        console.out << QString::fromUtf8(jsonReport(result)) << Qt::flush;
+    return result.joinedEverything ? JoinedEverything : NotEverythingJoined;
 }
 
 } // namespace
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: ossiline-join [-o FOLDER | --beside-first] FILE...\n"
-        "\n"
-        "Joins Visio drawings into one drawing, joined.vsdx. The first file that can be read becomes the\n"
-        "joined drawing; the pages of every later file are appended in the order given, its background\n"
-        "pages first, each page under a name unique in the result and on its own background. A FOLDER\n"
-        "among the files stands for every file in it and below it, folders breadth-first, names in\n"
-        "order. The source files are never changed; an existing joined.vsdx is replaced.\n"
-        "\n"
-        "  -o FOLDER        write joined.vsdx into FOLDER (default: the current folder)\n"
-        "  --beside-first   write joined.vsdx into the folder of the first file given\n"
-        "  -h, --help       show this text\n"
-        "\n"
-        "Progress and the final report go to standard output; errors go to standard error. Nothing is\n"
-        "asked: a question (such as whether to go on while another join of this user runs) is printed\n"
-        "on standard error and answered Yes.\n"
-        "\n"
-        "Exit status: 0 when every file was joined, 1 when some file could not be read or the output\n"
-        "could not be written, 2 on bad usage.\n");
+    return QString::fromLatin1(UsageLine)
+           + QStringLiteral(
+               "\n"
+               "\n"
+               "Joins Visio drawings into one drawing. The first file that can be read becomes the joined\n"
+               "drawing; the pages of every later file are appended in the order given, its background pages\n"
+               "first, each page under a name unique in the result and on its own background. A FOLDER among\n"
+               "the files stands for every file in it and below it, folders breadth-first, names in order. The\n"
+               "source files are never changed; an existing joined drawing is replaced.\n"
+               "\n"
+               "Options:\n"
+               "  -o PATH          where the joined drawing goes: into the existing folder PATH as joined.vsdx,\n"
+               "                   or, when PATH ends in .vsdx or .vsdm, as the file PATH itself (its folder\n"
+               "                   must exist); default: joined.vsdx in the current folder\n"
+               "  --beside-first   write joined.vsdx into the folder of the first file given\n"
+               "  --list FILE      join the files FILE names, one path a line (- reads standard input); the\n"
+               "                   list's paths go where --list stands among the FILE arguments\n"
+               "  --json           write the report to standard output as one JSON document, and progress\n"
+               "                   and messages to standard error\n"
+               "  -h, --help       show this text\n"
+               "  --version        show the version\n"
+               "\n"
+               "Progress and the final report go to standard output; errors go to standard error. On a\n"
+               "terminal, progress is one line updated in place; otherwise a line per file. The report ends\n"
+               "with a line that says where the joined drawing was written, or that none was. Nothing is\n"
+               "asked: a question (such as whether to go on while another join of this user runs) is printed\n"
+               "on standard error and answered Yes.\n"
+               "\n"
+               "The JSON report holds \"output\" (\"path\", \"state\": written, incomplete or none); \"files\", one\n"
+               "entry per file in join order with \"path\", \"status\" (joined, unreadable or not-joined),\n"
+               "\"reason\", \"pages\" (each page the file added: \"name\" in the joined drawing, \"sourceName\",\n"
+               "\"background\", \"backgroundPage\"), \"renamedMasters\" and \"renamedStyles\" (each \"from\" and\n"
+               "\"to\": a master or style that arrived under another name); \"totals\"; and \"joinedEverything\".\n"
+               "\n"
+               "Examples:\n"
+               "  ossiline-join -o plans.vsdx first.vsdx drawings/\n"
+               "\n"
+               "  find plans -name '*.vsdx' | sort | ossiline-join -o all.vsdx --json --list - > report.json\n"
+               "\n"
+               "Exit status: 0 when every file was joined, 1 when some file could not be read or the output\n"
+               "could not be written, 2 on bad usage.\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("ossiline-join " OSSILINE_VERSION "\n");
+}
+
+int joinCommand(const QStringList& arguments, visio::ApplicationFactory& engine, join::JoinLock& lock, Console& console)
+{
+    QString problem;
+    const std::optional<Request> request = parseArguments(arguments, console.in, problem);
+    if (!request) {
+        console.err << "ossiline-join: " << problem << "\n" << UsageLine << "  (--help tells more)" << Qt::endl;
+        return BadUsage;
+    }
+    if (request->help) {
+        console.out << helpText() << Qt::flush;
+        return JoinedEverything;
+    }
+    if (request->version) {
+        console.out << versionText() << Qt::flush;
+        return JoinedEverything;
+    }
+    return runRequest(*request, engine, lock, console);
 }
 
 int joinCommand(const QStringList& arguments,
@@ -138,38 +147,10 @@ int joinCommand(const QStringList& arguments,
                 QTextStream& out,
                 QTextStream& err)
 {
-    QString problem;
-    const std::optional<Request> request = parse(arguments, problem);
-    if (!request) {
-        err << "ossiline-join: " << problem << "\n"
-            << "Usage: ossiline-join [-o FOLDER | --beside-first] FILE...  (--help tells more)" << Qt::endl;
-        return BadUsage;
-    }
-    if (request->help) {
-        out << helpText() << Qt::flush;
-        return JoinedEverything;
-    }
-    if (request->output.place == join::OutputChoice::Place::Folder && !QFileInfo(request->output.folder).isDir()) {
-        err << "ossiline-join: " << request->output.folder << ": Folder does not exist. Please select another folder."
-            << Qt::endl;
-        return BadUsage;
-    }
-
-    ConsolePrompts prompts(out, err);
-    NoPointer pointer;
-    join::Visio1 visio1({engine, prompts, pointer, lock});
-    core::Trap trap(prompts, QStringLiteral("in ossiline-join "));
-    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
-        return NotEverythingJoined;
-
-    const FileList files(files::expandFolders(request->paths, prompts));
-    if (files.count() == 0) {
-        err << "ossiline-join: No files added." << Qt::endl;
-        return BadUsage;
-    }
-    ConsoleProgress progress(out);
-    const join::JoinResult result = join::runJoin(visio1, files, request->output, progress, trap);
-    return result.joinedEverything ? JoinedEverything : NotEverythingJoined;
+    QString nothing;
+    QTextStream in(&nothing, QIODevice::ReadOnly);
+    Console console{in, out, err};
+    return joinCommand(arguments, engine, lock, console);
 }
 
 } // namespace cli

@@ -1,6 +1,7 @@
 // Appending the pages of one drawing to the output drawing.
 #include "join/Visio1.h"
 
+#include "join/JoinOutcome.h"
 #include "join/UniquePageName.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
@@ -76,6 +77,16 @@ public:
         });
     }
 
+    // The pages added to the output, in the order they were added, as they are named now. Throws
+    // what reading the pages throws.
+    std::vector<AddedPage> addedPages() const
+    {
+        std::vector<AddedPage> pages;
+        for (const auto& [source, copy] : m_added)
+            pages.push_back(describePage(*copy, QString::fromStdString(source->name())));
+        return pages;
+    }
+
 private:
     struct BackgroundCopy
     {
@@ -102,7 +113,7 @@ private:
     {
         const int line = BackgroundPass;
         const QString name = nameForCopy(line, page);
-        visio::Page* copy = addPage(line);
+        visio::Page* copy = addPage(line, page);
         m_trap(line, [&] { added(copy).setName(name.toStdString()); });
         m_trap(line, [&] { m_backgroundCopies.emplace(page.name(), BackgroundCopy{&page, &added(copy)}); });
         m_trap(line, [&] { added(copy).setBackground(page.background()); });
@@ -115,7 +126,7 @@ private:
     {
         const int line = ForegroundPass;
         const QString name = nameForCopy(line, page);
-        visio::Page* copy = addPage(line);
+        visio::Page* copy = addPage(line, page);
         int shapeCount = 0;
         m_trap(line, [&] { shapeCount = page.shapes().count(); });
 
@@ -162,11 +173,13 @@ private:
         return name;
     }
 
-    // A new page at the end of the output, or nullptr when none could be added.
-    visio::Page* addPage(int line)
+    // A new page at the end of the output for a copy of source, or nullptr when none could be added.
+    visio::Page* addPage(int line, visio::Page& source)
     {
         visio::Page* page = nullptr;
         m_trap(line, [&] { page = &targetPages().add(); });
+        if (page)
+            m_added.push_back({&source, page});
         return page;
     }
 
@@ -233,7 +246,21 @@ private:
     visio::Application& m_source;
     visio::Application& m_target;
     std::map<std::string, BackgroundCopy> m_backgroundCopies;
+    std::vector<std::pair<visio::Page*, visio::Page*>> m_added; // source page, its copy
 };
+
+// The names of a document's masters and styles, to tell which arrived renamed.
+struct ArrivalNames
+{
+    std::vector<std::string> masters;
+    std::vector<std::string> styles;
+};
+
+ArrivalNames arrivalNames(visio::Application& instance)
+{
+    const visio::Document& document = instance.activeDocument();
+    return {document.masterNames(), document.styleNames()};
+}
 
 } // namespace
 
@@ -241,6 +268,7 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
 {
     core::Trap trap(m_services.prompts, AppendTargetLocation);
     trap(1, [&] { hourglass(); });
+    m_lastAdded = {};
 
     std::unique_ptr<visio::Application> source;
     std::unique_ptr<visio::Application> target;
@@ -258,6 +286,13 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
         hourglass();
     });
 
+    ArrivalNames sourceNames;
+    ArrivalNames targetNames;
+    trap(Prepare, [&] {
+        sourceNames = arrivalNames(*source);
+        targetNames = arrivalNames(*target);
+    });
+
     PageCopier copier(trap, *source, *target);
     copier.copyBackgroundPages();
     trap(SaveAfterBackgrounds, [&] { target->activeDocument().save(); });
@@ -265,6 +300,12 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
 
     trap(FinishTarget, [&] { hourglass(); });
     m_outputWriteFailed = !trap(FinishTarget, [&] { target->activeDocument().save(); });
+    trap(FinishTarget, [&] {
+        m_lastAdded.pages = copier.addedPages();
+        const ArrivalNames joined = arrivalNames(*target);
+        m_lastAdded.masters = renamedOnArrival(sourceNames.masters, targetNames.masters, joined.masters);
+        m_lastAdded.styles = renamedOnArrival(sourceNames.styles, targetNames.styles, joined.styles);
+    });
     trap(FinishTarget, [&] { hourglass(); });
     trap(FinishTarget, [&] { m_services.engine.emptyClipboard(); });
     trap(FinishTarget, [&] { target->quit(); });

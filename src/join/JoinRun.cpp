@@ -36,6 +36,34 @@ bool isSameFile(const QString& first, const QString& second)
     return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath());
 }
 
+// The report's last line: where the joined drawing went, as a full path.
+QString outputLine(OutputState state, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    switch (state) {
+    case OutputState::Written:
+        return QStringLiteral("The joined drawing was written to ") + shown;
+    case OutputState::Incomplete:
+        return QStringLiteral("The joined drawing at ") + shown + QStringLiteral(" is incomplete: saving it failed.");
+    case OutputState::None:
+        break;
+    }
+    return QStringLiteral("No joined drawing was written.");
+}
+
+// What became of file, from what the join routines recorded while they worked on it.
+FileOutcome outcomeOf(const QString& file, bool joined, int unreadableBefore, const Visio1& visio1)
+{
+    using Status = FileOutcome::Status;
+    if (visio1.unreadableCount() > unreadableBefore)
+        return {file, Status::Unreadable, visio1.lastUnreadableReason(), {}};
+    if (visio1.outputWriteFailed())
+        return {file, Status::NotJoined, QStringLiteral("the joined drawing could not be saved"), {}};
+    if (!joined)
+        return {file, Status::NotJoined, QStringLiteral("it could not be appended to the joined drawing"), {}};
+    return {file, Status::Joined, {}, visio1.lastAdded()};
+}
+
 } // namespace
 
 QString outputPathFor(const OutputChoice& output, const QString& firstFile)
@@ -46,6 +74,8 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
         return output.folder + QDir::separator() + name;
     case OutputChoice::Place::BesideFirstFile:
         return files::FolderOfPath(firstFile) + name;
+    case OutputChoice::Place::File:
+        return output.folder;
     case OutputChoice::Place::Unset:
         break;
     }
@@ -69,12 +99,15 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     QString outputPath;
     bool success = false;
     bool targetCreated = false;
+    bool outputWritten = false;
     for (int index = 1; index <= count; ++index) {
         QString file;
         // An item removed while the run yielded is not there to join; a stale path must not be
         // joined in its place.
         if (!trap(6, [&] { file = list.text(index); })) {
             success = false;
+            result.files.push_back(
+                {{}, FileOutcome::Status::NotJoined, QStringLiteral("it left the list during the run"), {}});
             continue;
         }
         if (index == 1)
@@ -92,11 +125,15 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             hourglass();
             hourglass();
         });
+        const int unreadableBefore = visio1.unreadableCount();
+        bool joined = false;
         // Until one file could be read there is no output drawing: the first readable file becomes it.
         if (!targetCreated) {
             bool created = false;
             trap(6, [&] { created = visio1.CreateTarget(file, outputPath); });
             targetCreated = created;
+            joined = created;
+            outputWritten = created && !visio1.outputWriteFailed();
             success = index == 1 ? created : success && created;
         } else if (isSameFile(file, outputPath)) {
             // By now the file holds this run's output, not what was listed: appending it would
@@ -107,16 +144,29 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
         } else {
             bool appended = false;
             trap(6, [&] { appended = visio1.AppendTarget(file, outputPath); });
+            joined = appended;
             success = success && appended;
         }
         trap(6, hourglass);
+        result.files.push_back(outcomeOf(file, joined, unreadableBefore, visio1));
         if (visio1.outputWriteFailed()) {
             // The error box has said why; appending to a missing or stale output would be wrong.
             result.outputWriteFailed = true;
             success = false;
+            for (int rest = index + 1; rest <= count; ++rest) {
+                const QString path = rest <= list.count() ? list.text(rest) : QString();
+                result.files.push_back(
+                    {path,
+                     FileOutcome::Status::NotJoined,
+                     QStringLiteral("the run stopped before it: the joined drawing could not be saved"),
+                     {}});
+            }
             break;
         }
     }
+    result.outputPath = outputPath;
+    if (outputWritten)
+        result.output = result.outputWriteFailed ? OutputState::Incomplete : OutputState::Written;
 
     trap(7, [&] { pointer.setMousePointer(core::MousePointer::Default); });
     trap(8, [&] { progress.resetProgress(); });
@@ -133,10 +183,10 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
                   + LineBreak + LineBreak + repaired;
     if (success)
         report.prepend(QStringLiteral("Done."));
+    if (!report.isEmpty())
+        report += LineBreak + LineBreak;
+    report += outputLine(result.output, outputPath);
     result.joinedEverything = success;
-    // After a failed write the error box was the report; an empty box would add nothing.
-    if (result.outputWriteFailed && report.isEmpty())
-        return result;
     result.report = report;
     trap(success ? 10 : 11, [&] {
         visio1.services().prompts.messageBox(report, QString(), core::MessageButtons::Ok, core::MessageIcon::None);

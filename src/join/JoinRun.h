@@ -1,6 +1,10 @@
 #pragma once
 
+#include "join/JoinOutcome.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace core {
 class Trap;
@@ -14,16 +18,17 @@ class Visio1;
 // format's extension.
 inline constexpr const char* JoinedFileName = "joined.vsdx";
 
-// Where the joined drawing goes, as the save options say.
+// Where the joined drawing goes, as the save options (or the command line) say.
 struct OutputChoice
 {
-    enum class Place { Folder, BesideFirstFile, Unset };
+    enum class Place { Folder, BesideFirstFile, File, Unset };
     Place place = Place::Unset;
-    QString folder; // for Place::Folder
+    QString folder; // for Place::Folder; the output file itself for Place::File
 };
 
 // The output path for a run whose first listed file is firstFile: JoinedFileName in the chosen
-// folder or beside the first file; "" when no place is chosen. Not yet normalised.
+// folder or beside the first file, or the file chosen; "" when no place is chosen. Not yet
+// normalised.
 QString outputPathFor(const OutputChoice& output, const QString& firstFile);
 
 // The list being joined, read one item at a time: it may change while the run yields.
@@ -54,12 +59,16 @@ struct JoinResult
     bool joinedEverything = false; // every listed file was joined: the report began with "Done."
     bool outputWriteFailed = false; // the run ended early because the output could not be written
     QString report; // the final message, "" when none was shown
+    QString outputPath; // where the joined drawing goes, normalised; "" when no place was chosen
+    OutputState output = OutputState::None;
+    std::vector<FileOutcome> files; // one per item of the list as the run began, in list order
 };
 
 // The run itself, after the checks: joins the list from the first item to the last into one
 // drawing, shows progress, and shows the final report through the prompts. The first file that
 // can be read becomes the output drawing; the run stops when the output cannot be written. Failed
-// statements are reported through trap.
+// statements are reported through trap. The report ends with a line that says where the joined
+// drawing was written, or that none was.
 JoinResult
 runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap);
 

@@ -1,6 +1,7 @@
 // Starting, finding and ending instances; opening and saving whole documents.
 #include "join/Visio1.h"
 
+#include "files/Paths.h"
 #include "join/JoinLock.h"
 #include "core/MousePointer.h"
 #include "core/Prompts.h"
@@ -74,16 +75,31 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
 }
 
 // The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
-// the path unreadably when written straight after it.
+// the path unreadably when written straight after it. Some name it by its full path, which the
+// line above already gives; the file's name is enough there.
 void Visio1::recordUnreadable(const QString& path, const QString& reason)
 {
-    m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + reason;
+    QString shortened = reason;
+    if (!path.isEmpty())
+        shortened.replace(path, files::FileNameOfPath(path));
+    m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + shortened;
+    ++m_unreadableCount;
+    m_lastUnreadableReason = shortened;
+}
+
+void Visio1::clearUnreadableFiles()
+{
+    m_unreadableFiles.clear();
+    m_repairedFiles.clear();
+    m_unreadableCount = 0;
+    m_lastUnreadableReason.clear();
 }
 
 bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
 {
     core::Trap trap(m_services.prompts, CreateTargetLocation);
     std::unique_ptr<visio::Application> instance;
+    m_lastAdded = {};
 
     trap(1, [&] { hourglass(); });
     trap(2, [&] { instance = OpenVisioDocument(firstFile, OpenFailure::Record); });
@@ -97,6 +113,8 @@ bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
     // An existing output is written over without a question; the engine writes a temporary file
     // and renames it, so a failed save leaves whatever was there before.
     m_outputWriteFailed = !trap(6, [&] { instance->activeDocument().saveAs(outputPath.toStdString()); });
+    if (!m_outputWriteFailed)
+        trap(7, [&] { m_lastAdded.pages = everyPage(instance->activeDocument().pages()); });
     trap(7, [&] {
         hourglass();
         hourglass();

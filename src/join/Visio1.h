@@ -1,8 +1,11 @@
 #pragma once
 
+#include "join/JoinOutcome.h"
+
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace visio {
 class Application;
@@ -61,13 +64,17 @@ public:
 
     // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
-    // Adds path and reason to UnreadableFiles().
+    // Adds path and reason to UnreadableFiles(); the reason names the file by its name alone, as the
+    // path stands on the line above it.
     void recordUnreadable(const QString& path, const QString& reason);
-    void clearUnreadableFiles()
-    {
-        m_unreadableFiles.clear();
-        m_repairedFiles.clear();
-    }
+    void clearUnreadableFiles();
+    // How many files were recorded since the last clear, and the reason given for the last one.
+    int unreadableCount() const { return m_unreadableCount; }
+    const QString& lastUnreadableReason() const { return m_lastUnreadableReason; }
+
+    // What the last CreateTarget or AppendTarget put into the output drawing: the pages it added
+    // and the masters and styles that arrived renamed. Empty when it added nothing.
+    const AddedContent& lastAdded() const { return m_lastAdded; }
 
     // CR LF CR LF, path, CR LF and what the engine repaired (one line each), for every file joined with
     // repairs since the last clear: faults the engine worked around instead of refusing the file.
@@ -85,6 +92,9 @@ private:
     JoinServices m_services;
     QString m_unreadableFiles;
     QString m_repairedFiles;
+    int m_unreadableCount = 0;
+    QString m_lastUnreadableReason;
+    AddedContent m_lastAdded;
     bool m_outputWriteFailed = false;
 };
 

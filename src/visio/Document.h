@@ -22,6 +22,12 @@ public:
     // format's rules in a way the engine can work around (one sentence each, without the file's
     // name); empty for a sound file. Never throws.
     virtual std::vector<std::string> repairs() const = 0;
+    // The names of the document's masters, in the document's order (what Masters.Item(i).Name gives).
+    // Never throws.
+    virtual std::vector<std::string> masterNames() const = 0;
+    // The names of the document's styles, in the document's order (what Styles.Item(i).Name gives).
+    // Never throws.
+    virtual std::vector<std::string> styleNames() const = 0;
     // Writes the document over fullName() (a temporary file beside it, then renamed over it; opening
     // never writes). Throws visio::Error when the write fails; the file on disk is then unchanged.
     virtual void save() = 0;

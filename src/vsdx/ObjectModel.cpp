@@ -185,6 +185,32 @@ PageImpl& DocumentImpl::pageFor(pugi::xml_node element)
     return *handle;
 }
 
+namespace {
+
+// The names a list of masters or styles shows: the local name, or the universal one where the
+// drawing gives no local name.
+std::vector<std::string> localNames(pugi::xml_node list, const char* element)
+{
+    std::vector<std::string> names;
+    for (pugi::xml_node entry : list.children(element)) {
+        const pugi::xml_attribute local = entry.attribute("Name");
+        names.emplace_back(local ? local.value() : entry.attribute("NameU").value());
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> DocumentImpl::masterNames() const
+{
+    return localNames(m_drawing->mastersList(false), "Master");
+}
+
+std::vector<std::string> DocumentImpl::styleNames() const
+{
+    return localNames(m_drawing->document().child("StyleSheets"), "StyleSheet");
+}
+
 // ---- Application
 
 ApplicationImpl::~ApplicationImpl()

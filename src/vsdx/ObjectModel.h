@@ -171,6 +171,8 @@ public:
     std::string fullName() const override { return m_path; }
     visio::Pages& pages() override { return *this; }
     std::vector<std::string> repairs() const override;
+    std::vector<std::string> masterNames() const override;
+    std::vector<std::string> styleNames() const override;
     void save() override;
     void saveAs(std::string_view path) override;
     void close() override;

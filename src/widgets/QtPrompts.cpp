@@ -1,5 +1,7 @@
 #include "widgets/QtPrompts.h"
 
+#include "core/LineBreaks.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,7 +29,7 @@ core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& ti
 {
     QMessageBox box(icon == core::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     titleOrApplicationTitle(title),
-                    text,
+                    core::withLineFeeds(text),
                     buttons == core::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     dialogOwner(nullptr));
     const int answer = box.exec();
@@ -39,8 +41,12 @@ core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& ti
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool accepted = false;
-    const QString text = QInputDialog::getText(
-        dialogOwner(nullptr), titleOrApplicationTitle(title), prompt, QLineEdit::Normal, defaultText, &accepted);
+    const QString text = QInputDialog::getText(dialogOwner(nullptr),
+                                               titleOrApplicationTitle(title),
+                                               core::withLineFeeds(prompt),
+                                               QLineEdit::Normal,
+                                               defaultText,
+                                               &accepted);
     return accepted ? text : QString();
 }
 

@@ -52,6 +52,12 @@ protected:
     }
 
     QString joined() const { return QDir(output.path()).filePath(QStringLiteral("joined.vsdx")); }
+    // The report of a run that joined everything into joined().
+    QString done() const { return QStringLiteral("Done.\r\n\r\n") + writtenTo(joined()); }
+    static QString writtenTo(const QString& path)
+    {
+        return QStringLiteral("The joined drawing was written to ") + QDir::toNativeSeparators(path);
+    }
 
     QTemporaryDir output;
     std::vector<BarState> bar;
@@ -70,7 +76,7 @@ TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
     app::Form1& window = windowJoining(files);
     window.PushButton2_Click();
 
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(prompts.messages(), QStringList{done()});
     EXPECT_TRUE(prompts.shown[0].title.isEmpty());
     EXPECT_TRUE(joincheck::isJoinOf(joined().toStdString(), standard(files)));
     // The bar counted the files with the hourglass showing, then went back to idle.
@@ -91,7 +97,7 @@ TEST_F(Form1Join, PushButton2ClickIgnoresASecondPressWhileItRuns)
     // The press waits in the event queue until the run lets the window handle events.
     QMetaObject::invokeMethod(window.PushButton2, &QPushButton::click, Qt::QueuedConnection);
     window.PushButton2_Click();
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(prompts.messages(), QStringList{done()});
     EXPECT_EQ(bar.size(), 3u);
 }
 
@@ -112,6 +118,8 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
     EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + folder + QStringLiteral("\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + binary + QStringLiteral("\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("only Visio can read it")));
+    // The first file could not be read, yet a joined drawing was written, and the report says where.
+    EXPECT_TRUE(report.endsWith(QStringLiteral("\r\n\r\n") + writtenTo(joined()))) << report.toStdString();
     EXPECT_TRUE(prompts.errorBoxes().empty());
     EXPECT_TRUE(
         joincheck::isJoinOf(joined().toStdString(), standard({sample("Flowchart.vsdx"), sample("Network.vsdx")})));
@@ -127,8 +135,9 @@ TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
     window.Text1->setText(QStringLiteral("/no/such/folder"));
     window.Option2->setChecked(true);
     window.PushButton2_Click();
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
-    EXPECT_TRUE(QFile::exists(QDir(plans.path()).filePath(QStringLiteral("joined.vsdx"))));
+    const QString besideFirst = QDir(plans.path()).filePath(QStringLiteral("joined.vsdx"));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + writtenTo(besideFirst)});
+    EXPECT_TRUE(QFile::exists(besideFirst));
 }
 
 TEST_F(Form1Join, PushButton2ClickRefusesWhatItCannotJoin)
@@ -163,7 +172,7 @@ TEST_F(Form1Join, PushButton2ClickAsksWhileAnotherJoinRuns)
     prompts.messageAnswers = {core::MessageAnswer::Yes};
     window.PushButton2_Click();
     EXPECT_EQ(prompts.messages().size(), 2);
-    EXPECT_EQ(prompts.messages().back(), QStringLiteral("Done."));
+    EXPECT_EQ(prompts.messages().back(), done());
     EXPECT_TRUE(QFile::exists(joined()));
 }
 
@@ -182,9 +191,10 @@ TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBox)
     QDir(output.path()).mkpath(QStringLiteral("joined.vsdx"));
     app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
     window.PushButton2_Click();
-    ASSERT_EQ(prompts.shown.size(), 1u);
+    ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.errorBoxes().size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6")));
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("No joined drawing was written."));
     EXPECT_EQ(window.ProgressBar1->value(), 0);
     EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
 }

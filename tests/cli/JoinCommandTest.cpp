@@ -72,7 +72,9 @@ TEST_F(JoinCommandTest, JoinsSamplesAndRealDrawingsInOrder)
         << err.toStdString();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Processing: Flowchart.vsdx\n")));
-    EXPECT_TRUE(out.endsWith(QStringLiteral("Done.\n"))) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Done.\n\nThe joined drawing was written to ")
+                             + file(QStringLiteral("joined.vsdx")) + QStringLiteral("\n")))
+        << out.toStdString();
     EXPECT_TRUE(joincheck::isJoinOf(file(QStringLiteral("joined.vsdx")).toStdString(), standard(sources)));
 }
 
@@ -128,9 +130,15 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
     EXPECT_TRUE(out.contains(QStringLiteral("The following files could not be read:")));
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.path.toStdString());
-        EXPECT_TRUE(out.contains(QStringLiteral("\n\n") + input.path + QStringLiteral("\n"))) << out.toStdString();
-        EXPECT_TRUE(out.contains(input.reason)) << out.toStdString();
+        const QString entry = QStringLiteral("\n\n") + input.path + QStringLiteral("\n");
+        ASSERT_TRUE(out.contains(entry)) << out.toStdString();
+        // The reason, on the line after the path, names the file without repeating its path.
+        const QString reason = out.mid(out.indexOf(entry) + entry.size()).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(reason.contains(input.reason)) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(input.path)) << reason.toStdString();
     }
+    EXPECT_TRUE(out.endsWith(QStringLiteral("\n\nThe joined drawing was written to ")
+                             + QDir(bad).filePath(QStringLiteral("joined.vsdx")) + QStringLiteral("\n")));
     // The output goes beside the first listed file even though that one could not be read.
     EXPECT_TRUE(
         joincheck::isJoinOf(QDir(bad).filePath(QStringLiteral("joined.vsdx")).toStdString(), standard(readable)));
@@ -183,7 +191,10 @@ TEST_F(JoinCommandTest, BadUsage)
 TEST_F(JoinCommandTest, HelpDescribesTheCommand)
 {
     EXPECT_EQ(joinCommand({QStringLiteral("--help")}), cli::JoinedEverything);
-    EXPECT_TRUE(out.startsWith(QStringLiteral("Usage: ossiline-join [-o FOLDER | --beside-first] FILE...")));
+    EXPECT_TRUE(out.startsWith(
+        QStringLiteral("Usage: ossiline-join [-o PATH | --beside-first] [--list FILE] [--json] FILE...")));
+    for (const char* option : {"-o PATH", "--beside-first", "--list FILE", "--json", "--version", "Examples:"})
+        EXPECT_TRUE(out.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(out.contains(QStringLiteral("Exit status")));
 }
 
@@ -258,7 +269,9 @@ TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(output.count(QStringLiteral("Processing: ")), samples().size());
-    EXPECT_TRUE(output.endsWith(QStringLiteral("Done.\n")));
+    EXPECT_TRUE(output.endsWith(QStringLiteral("Done.\n\nThe joined drawing was written to ")
+                                + file(QStringLiteral("joined.vsdx")) + QStringLiteral("\n")))
+        << output.toStdString();
     EXPECT_TRUE(joincheck::isJoinOf(file(QStringLiteral("joined.vsdx")).toStdString(), standard(samples())));
 }
 

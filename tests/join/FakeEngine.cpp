@@ -211,6 +211,8 @@ public:
     std::string fullName() const override { return m_path; }
     visio::Pages& pages() override { return *this; }
     std::vector<std::string> repairs() const override { return m_repairs; }
+    std::vector<std::string> masterNames() const override { return m_names.masters; }
+    std::vector<std::string> styleNames() const override { return m_names.styles; }
     void save() override;
     void saveAs(std::string_view path) override;
     void close() override;
@@ -220,6 +222,9 @@ public:
     visio::Page& add() override;
 
     Window& window() { return m_window; }
+    // The masters and styles (pages aside).
+    Drawing& names() { return m_names; }
+    const Drawing& names() const { return m_names; }
     // Writes unsaved edits, as quitting under the answer Yes does.
     void flush() { write(m_path); }
     bool hasPageNamed(std::string_view name, const Page* except) const;
@@ -232,6 +237,7 @@ private:
     std::string m_path;
     std::vector<std::unique_ptr<Page>> m_pages;
     std::vector<std::string> m_repairs;
+    Drawing m_names;
     Window m_window;
 };
 
@@ -414,6 +420,20 @@ void Page::pasteClipboard(bool keepCoordinates)
             shape.cells[PinX] = PastedInTheMiddle;
         addShapeHandle(m_shapeData.emplace_back(std::move(shape)));
     }
+    const auto bring = [this](const std::vector<std::string>& incoming, std::vector<std::string>& names) {
+        const auto has = [&](const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        for (const std::string& name : incoming) {
+            const auto renamed = m_engine.renamedOnPaste.find(name);
+            if (!has(name))
+                names.push_back(name);
+            else if (renamed != m_engine.renamedOnPaste.end() && !has(renamed->second))
+                names.push_back(renamed->second);
+        }
+    };
+    bring(m_engine.clipboardDrawing.masters, m_document.names().masters);
+    bring(m_engine.clipboardDrawing.styles, m_document.names().styles);
 }
 
 bool Page::hasLockedLayer() const
@@ -470,6 +490,8 @@ void Selection::copy(int flags)
     m_engine.clipboard.emplace();
     for (const Shape* shape : shapes)
         m_engine.clipboard->push_back(shape->data());
+    m_engine.clipboardDrawing.masters = m_document.names().masters;
+    m_engine.clipboardDrawing.styles = m_document.names().styles;
 }
 
 void Selection::ungroup()
@@ -530,13 +552,15 @@ Document::Document(Engine& engine, Application& application, std::string path, c
 {
     for (const PageData& data : drawing.pages)
         m_pages.push_back(std::make_unique<Page>(engine, *this, data));
+    m_names.masters = drawing.masters;
+    m_names.styles = drawing.styles;
 }
 
 void Document::write(const std::string& path)
 {
     if (std::find(m_engine.unwritable.begin(), m_engine.unwritable.end(), path) != m_engine.unwritable.end())
         throw visio::Error("cannot write " + path + ": permission denied");
-    Drawing drawing;
+    Drawing drawing = m_names;
     for (const auto& page : m_pages)
         drawing.pages.push_back(page->snapshot());
     m_engine.files[path] = drawing;

@@ -42,11 +42,13 @@ struct PageData
     std::map<CellKey, std::string> sheetCells;
 };
 
-// A drawing as stored: pages in the order they were added.
+// A drawing as stored: pages in the order they were added, the names of its masters and styles.
 struct Drawing
 {
     std::vector<PageData> pages;
-    std::vector<std::string> repairs; // what opening it says it repaired
+    std::vector<std::string> masters;
+    std::vector<std::string> styles;
+    std::vector<std::string> repairs = {}; // what opening it says it repaired
 };
 
 // A page with shapeCount shapes labelled "<tag>/<name>/<k>" at PinX "k", printing in portrait ("1")
@@ -86,6 +88,10 @@ public:
     std::vector<std::string> log;
     // What the last copy took; nullopt when nothing was copied since the clipboard was emptied.
     std::optional<std::vector<ShapeData>> clipboard;
+    // A paste brings the masters and styles of the copied page's drawing that the output lacks. One
+    // whose name the output already has arrives under the name these give it, or not at all.
+    Drawing clipboardDrawing;
+    std::map<std::string, std::string> renamedOnPaste;
     int instancesAlive = 0;
     int instancesStarted = 0;
     // Called at every logged call, for tests that act in the middle of a run.

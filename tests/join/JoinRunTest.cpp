@@ -2,12 +2,23 @@
 
 #include "JoinFixture.h"
 #include "files/Paths.h"
-#include "files/Paths.h"
 #include "core/Trap.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
+
+// The report's last line for a joined drawing written to path.
+QString writtenTo(const QString& path)
+{
+    return QStringLiteral("The joined drawing was written to ")
+           + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+const QString Written = writtenTo(QStringLiteral("out/joined.vsdx"));
+const QString NoneWritten = QStringLiteral("No joined drawing was written.");
 
 class ListOfPaths : public join::JoinList
 {
@@ -75,7 +86,7 @@ TEST_F(JoinRunTest, JoinsEveryFileInListOrderAndSaysDone)
     const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx", "in/d.vsdx"});
     EXPECT_TRUE(result.joinedEverything);
     EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "b/Page-1/1", "c/Page-1/1", "d/Page-1/1"}));
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + Written});
     EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
     // The bar is full while the last file is still being joined, then back to idle.
     ASSERT_EQ(progress.shown.size(), 4u);
@@ -90,7 +101,7 @@ TEST_F(JoinRunTest, OneFileGivesACopyOfIt)
 {
     EXPECT_TRUE(run({"in/a.vsdx"}).joinedEverything);
     EXPECT_EQ(joinedShapes(), std::vector<std::string>{"a/Page-1/1"});
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + Written});
 }
 
 TEST_F(JoinRunTest, AnUnreadableFileIsListedAndTheRestStillJoined)
@@ -101,7 +112,8 @@ TEST_F(JoinRunTest, AnUnreadableFileIsListedAndTheRestStillJoined)
     EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "c/Page-1/1"}));
     EXPECT_EQ(prompts.messages(),
               QStringList{QStringLiteral("\r\n\r\nThe following files could not be read:\r\n\r\n"
-                                         "\r\n\r\nin/missing.vsdx\r\nthe file does not exist")});
+                                         "\r\n\r\nin/missing.vsdx\r\nthe file does not exist\r\n\r\n")
+                          + Written});
 }
 
 // What the engine repaired on opening a file is said once per file after the files that could not be
@@ -118,7 +130,8 @@ TEST_F(JoinRunTest, RepairedFilesAreListedOnceAndStillCountAsJoined)
     EXPECT_EQ(prompts.messages(),
               QStringList{QStringLiteral("Done.\r\n\r\nThe following files were repaired as they were joined:\r\n\r\n"
                                          "\r\n\r\nin/a.vsdx\r\npage \"P\" names no contents; it is kept as an empty page"
-                                         "\r\n\r\nin/c.vsdx\r\nfirst repair\r\nsecond repair")});
+                                         "\r\n\r\nin/c.vsdx\r\nfirst repair\r\nsecond repair\r\n\r\n")
+                          + Written});
 
     const auto withUnreadable = run({"in/a.vsdx", "in/missing.vsdx"});
     EXPECT_FALSE(withUnreadable.joinedEverything);
@@ -126,7 +139,8 @@ TEST_F(JoinRunTest, RepairedFilesAreListedOnceAndStillCountAsJoined)
               QStringLiteral("\r\n\r\nThe following files could not be read:\r\n\r\n"
                              "\r\n\r\nin/missing.vsdx\r\nthe file does not exist"
                              "\r\n\r\nThe following files were repaired as they were joined:\r\n\r\n"
-                             "\r\n\r\nin/a.vsdx\r\npage \"P\" names no contents; it is kept as an empty page"));
+                             "\r\n\r\nin/a.vsdx\r\npage \"P\" names no contents; it is kept as an empty page\r\n\r\n")
+                  + Written);
 }
 
 TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
@@ -143,6 +157,9 @@ TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
     EXPECT_TRUE(
         prompts.messages()[0].contains(QStringLiteral("\r\n\r\nfirst/missing.vsdx\r\nthe file does not exist")));
     EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nin/bad.vsdx\r\nthe file does not exist")));
+    // Although the first file could not be read, a joined drawing was written.
+    EXPECT_TRUE(
+        prompts.messages()[0].endsWith(QStringLiteral("\r\n\r\n") + writtenTo(QStringLiteral("first/joined.vsdx"))));
 }
 
 TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)
@@ -151,8 +168,10 @@ TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)
     const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"});
     EXPECT_FALSE(result.joinedEverything);
     EXPECT_TRUE(result.outputWriteFailed);
-    ASSERT_EQ(prompts.shown.size(), 1u);
+    // The error box, then the report that says nothing was written.
+    ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(errorLocations(), std::vector<std::string>{"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"});
+    EXPECT_EQ(prompts.shown[1].text, NoneWritten);
     // No later file was opened, nothing was written.
     EXPECT_EQ(engine.calls("Documents.open").size(), 1u);
     EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u);
@@ -166,6 +185,117 @@ TEST_F(JoinRunTest, AFailedAppendSaveEndsTheRun)
     const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"});
     EXPECT_TRUE(result.outputWriteFailed);
     EXPECT_TRUE(engine.calls("Documents.open(in/c.vsdx)").empty());
+    using Status = join::FileOutcome::Status;
+    ASSERT_EQ(result.files.size(), 3u);
+    EXPECT_EQ(result.files[0].status, Status::Joined);
+    EXPECT_EQ(result.files[1].status, Status::NotJoined);
+    EXPECT_EQ(result.files[1].reason, QStringLiteral("the joined drawing could not be saved"));
+    EXPECT_EQ(result.files[2].path, QStringLiteral("in/c.vsdx"));
+    EXPECT_EQ(result.files[2].status, Status::NotJoined);
+    EXPECT_TRUE(result.files[2].reason.startsWith(QStringLiteral("the run stopped before it")));
+}
+
+struct ReportEnding
+{
+    const char* name;
+    QStringList files;
+    std::function<void(fake::Engine&)> arrange;
+    join::OutputState state;
+    QString lastLine;
+};
+
+class JoinRunReportEndingTest : public JoinRunTest, public testing::WithParamInterface<ReportEnding>
+{
+};
+
+// Whatever happened, the report ends by saying where the joined drawing is, on a line of its own.
+TEST_P(JoinRunReportEndingTest, SaysWhereTheJoinedDrawingWent)
+{
+    GetParam().arrange(engine);
+    const auto result = run(GetParam().files);
+    EXPECT_EQ(result.output, GetParam().state);
+    EXPECT_EQ(result.outputPath, QStringLiteral("out/joined.vsdx"));
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    const QString report = prompts.messages().back();
+    EXPECT_EQ(report, result.report);
+    EXPECT_TRUE(report == GetParam().lastLine || report.endsWith(QStringLiteral("\r\n\r\n") + GetParam().lastLine))
+        << report.toStdString();
+    EXPECT_EQ(report.count(GetParam().lastLine), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States,
+    JoinRunReportEndingTest,
+    testing::Values(
+        ReportEnding{"Written", {"in/a.vsdx", "in/b.vsdx"}, [](fake::Engine&) {}, join::OutputState::Written, Written},
+        ReportEnding{"FirstUnreadable",
+                     {"in/missing.vsdx", "in/b.vsdx"},
+                     [](fake::Engine&) {},
+                     join::OutputState::Written,
+                     Written},
+        ReportEnding{"NothingReadable",
+                     {"in/missing.vsdx", "in/gone.vsdx"},
+                     [](fake::Engine&) {},
+                     join::OutputState::None,
+                     NoneWritten},
+        ReportEnding{"FirstSaveFailed",
+                     {"in/a.vsdx", "in/b.vsdx"},
+                     [](fake::Engine& engine) { engine.unwritable = {"out/joined.vsdx"}; },
+                     join::OutputState::None,
+                     NoneWritten},
+        ReportEnding{"LaterSaveFailed",
+                     {"in/a.vsdx", "in/b.vsdx"},
+                     [](fake::Engine& engine) { engine.failOn("Document.save", "out/joined.vsdx"); },
+                     join::OutputState::Incomplete,
+                     QStringLiteral("The joined drawing at ")
+                         + QDir::toNativeSeparators(QFileInfo(QStringLiteral("out/joined.vsdx")).absoluteFilePath())
+                         + QStringLiteral(" is incomplete: saving it failed.")}),
+    [](const testing::TestParamInfo<ReportEnding>& info) { return std::string(info.param.name); });
+
+TEST_F(JoinRunTest, TellsWhatEachFileAddedAndWhatArrivedRenamed)
+{
+    engine.files["in/a.vsdx"] = {{fake::page("a", "Page-1", 1, 0, "Back"), fake::page("a", "Back", 1, -1)},
+                                 {"Box", "Line"},
+                                 {"Normal"}};
+    engine.files["in/b.vsdx"] = {{fake::page("b", "Page-1", 1, 0, "Back"), fake::page("b", "Back", 1, -1)},
+                                 {"Box", "Circle"},
+                                 {"Normal", "Thick"}};
+    // b's Box and Normal differ from a's: they arrive numbered. Circle and Thick keep their names.
+    engine.renamedOnPaste = {{"Box", "Box.1"}, {"Normal", "Normal.1"}};
+    const auto result = run({"in/a.vsdx", "in/missing.vsdx", "in/b.vsdx"});
+
+    using Status = join::FileOutcome::Status;
+    ASSERT_EQ(result.files.size(), 3u);
+    const join::FileOutcome& first = result.files[0];
+    EXPECT_EQ(first.path, QStringLiteral("in/a.vsdx"));
+    EXPECT_EQ(first.status, Status::Joined);
+    EXPECT_TRUE(first.reason.isEmpty());
+    ASSERT_EQ(first.added.pages.size(), 2u);
+    EXPECT_EQ(first.added.pages[0].name, QStringLiteral("Page-1"));
+    EXPECT_EQ(first.added.pages[0].backgroundPage, QStringLiteral("Back"));
+    EXPECT_FALSE(first.added.pages[0].isBackground);
+    EXPECT_EQ(first.added.pages[1].name, QStringLiteral("Back"));
+    EXPECT_TRUE(first.added.pages[1].isBackground);
+    EXPECT_TRUE(first.added.masters.empty());
+    EXPECT_TRUE(first.added.styles.empty());
+
+    EXPECT_EQ(result.files[1].status, Status::Unreadable);
+    EXPECT_EQ(result.files[1].reason, QStringLiteral("the file does not exist"));
+    EXPECT_TRUE(result.files[1].added.pages.empty());
+
+    // Background pages first, each copy on the copy of its own background.
+    const join::FileOutcome& third = result.files[2];
+    EXPECT_EQ(third.status, Status::Joined);
+    ASSERT_EQ(third.added.pages.size(), 2u);
+    EXPECT_EQ(third.added.pages[0].name, QStringLiteral("Back1"));
+    EXPECT_EQ(third.added.pages[0].sourceName, QStringLiteral("Back"));
+    EXPECT_TRUE(third.added.pages[0].isBackground);
+    EXPECT_EQ(third.added.pages[1].name, QStringLiteral("Page-11"));
+    EXPECT_EQ(third.added.pages[1].sourceName, QStringLiteral("Page-1"));
+    EXPECT_EQ(third.added.pages[1].backgroundPage, QStringLiteral("Back1"));
+    EXPECT_EQ(third.added.masters, (std::vector<join::Renamed>{{QStringLiteral("Box"), QStringLiteral("Box.1")}}));
+    EXPECT_EQ(third.added.styles,
+              (std::vector<join::Renamed>{{QStringLiteral("Normal"), QStringLiteral("Normal.1")}}));
 }
 
 TEST_F(JoinRunTest, TheOutputListedAgainIsNotJoinedIntoItself)
@@ -198,6 +328,9 @@ TEST_F(JoinRunTest, AnItemRemovedDuringTheRunIsNotReplacedByTheOneBefore)
     const auto result = join::runJoin(visio1(), list, {join::OutputChoice::Place::Folder, "out"}, progress, trap);
     EXPECT_FALSE(result.joinedEverything);
     EXPECT_EQ(joinedShapes(), std::vector<std::string>{"a/Page-1/1"});
+    ASSERT_EQ(result.files.size(), 3u);
+    EXPECT_EQ(result.files[1].status, join::FileOutcome::Status::NotJoined);
+    EXPECT_EQ(result.files[2].status, join::FileOutcome::Status::NotJoined);
     EXPECT_EQ(errorLocations(),
               (std::vector<std::string>{"in Varnetta2021/08/31.Form1.PushButton2_Click at line 6",
                                         "in Varnetta2021/08/31.Form1.PushButton2_Click at line 6"}));

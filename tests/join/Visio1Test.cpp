@@ -35,6 +35,19 @@ TEST_F(Visio1Test, OpenVisioDocumentRecordsPathAndReasonUnlessQuiet)
     EXPECT_EQ(engine.instancesAlive, 0);
 }
 
+TEST_F(Visio1Test, AReasonNamesTheFileByItsNameNotAgainByItsPath)
+{
+    engine.unreadable["/plans/2024/damaged.vsdx"] =
+        "/plans/2024/damaged.vsdx: the package is damaged: visio/pages/pages.xml: missing";
+    visio1().OpenVisioDocument(QStringLiteral("/plans/2024/damaged.vsdx"), join::OpenFailure::Record);
+    EXPECT_EQ(visio1().UnreadableFiles(),
+              QStringLiteral("\r\n\r\n/plans/2024/damaged.vsdx\r\n"
+                             "damaged.vsdx: the package is damaged: visio/pages/pages.xml: missing"));
+    EXPECT_EQ(visio1().unreadableCount(), 1);
+    EXPECT_EQ(visio1().lastUnreadableReason(),
+              QStringLiteral("damaged.vsdx: the package is damaged: visio/pages/pages.xml: missing"));
+}
+
 TEST_F(Visio1Test, OpenVisioDocumentRecordsAnEngineThatCannotStart)
 {
     engine.startable = false;

@@ -1,0 +1,79 @@
+// What assistive tools learn about the main window's controls, through Qt's accessibility interface.
+#include "Form1Fixture.h"
+
+#include "TestDrawings.h"
+#include "filelist/ListView.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+QString accessibleText(QWidget* widget, QAccessible::Text kind)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(kind) : QStringLiteral("(no accessible interface)");
+}
+
+// Qt's widgets tell assistive tools of a name change as it happens (a NameChanged event); the
+// offscreen platform has no assistive tool to tell, so the tests read the names the tools would get.
+using Form1Accessibility = Form1Fixture;
+
+TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
+{
+    app::Form1& window = loadedForm();
+    const struct
+    {
+        const char* control;
+        QWidget* widget;
+        QString name;
+        QString description; // "" where any non-empty description will do
+    } cases[] = {
+        {"Text1", window.Text1, QStringLiteral("Output folder"), {}},
+        {"ProgressBar1", window.ProgressBar1, QStringLiteral("Progress Bar"), {}},
+        {"ListView1",
+         window.ListView1,
+         QStringLiteral("Visio files to join, in join order"),
+         window.ListView1->toolTip()},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.control);
+        EXPECT_EQ(accessibleText(test.widget, QAccessible::Name).toStdString(), test.name.toStdString());
+        const QString description = accessibleText(test.widget, QAccessible::Description);
+        EXPECT_FALSE(description.isEmpty());
+        if (!test.description.isEmpty()) {
+            EXPECT_EQ(description.toStdString(), test.description.toStdString());
+        }
+    }
+    EXPECT_TRUE(window.ListView1->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+}
+
+TEST_F(Form1Accessibility, TheProgressBarsNameFollowsItsText)
+{
+    app::Form1& window = loadedForm();
+    QTemporaryDir output;
+    window.Text1->setText(output.path());
+    window.Option1->setChecked(true);
+    window.ListView1->append(joincheck::sample("Flowchart.vsdx"));
+    window.ListView1->append(joincheck::sample("Network.vsdx"));
+    // The name at each step of the bar, as the bar's text is then.
+    std::vector<QString> named;
+    QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, [&] {
+        EXPECT_EQ(accessibleText(window.ProgressBar1, QAccessible::Name), window.ProgressBar1->text());
+        named.push_back(accessibleText(window.ProgressBar1, QAccessible::Name));
+    });
+    window.PushButton2_Click();
+
+    EXPECT_EQ(named,
+              (std::vector<QString>{QStringLiteral("Processing: Flowchart.vsdx"),
+                                    QStringLiteral("Processing: Network.vsdx"),
+                                    QStringLiteral("Progress Bar")}));
+    EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
+}
+
+} // namespace
