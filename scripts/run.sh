@@ -17,11 +17,9 @@ mkdir -p "$output"
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): joining the sample drawings without the window."
 echo "Output folder: $output"
 status=0
+# The report's last line says where the joined drawing went.
 build/bin/ossiline-join -o "$output" build/bin/Samples || status=$?
-echo
-if [ "$status" -eq 0 ]; then
-    echo "Joined drawing: $output/joined.vsdx"
-else
+if [ "$status" -ne 0 ]; then
     echo "ossiline-join ended with status $status; see the report above."
 fi
 exit "$status"
