@@ -21,12 +21,16 @@ QString consoleText(const QString& text)
 }
 
 core::MessageAnswer
-ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon)
+ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon icon)
 {
     if (buttons == core::MessageButtons::YesNo) {
         m_err << consoleText(text) << "\n"
               << "Yes (ossiline-join does not wait for answers)" << Qt::endl;
         return core::MessageAnswer::Yes;
+    }
+    if (icon == core::MessageIcon::Warning && title.isEmpty()) {
+        m_err << "ossiline-join: " << consoleText(text) << Qt::endl;
+        return core::MessageAnswer::Ok;
     }
     if (title == QLatin1String(core::ErrorBoxTitle)) {
         m_err << title << ": " << consoleText(text) << Qt::endl;

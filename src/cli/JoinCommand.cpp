@@ -3,6 +3,8 @@
 #include "cli/ConsolePrompts.h"
 #include "files/FolderWalk.h"
 #include "join/JoinRun.h"
+#include "join/OutputClash.h"
+#include "files/Paths.h"
 #include "join/Visio1.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
@@ -125,11 +127,12 @@ QString helpText()
         "  -h, --help       show this text\n"
         "\n"
         "Progress and the final report go to standard output; errors go to standard error. Nothing is\n"
-        "asked: a question (such as whether to go on while another join of this user runs) is printed\n"
-        "on standard error and answered Yes.\n"
+        "asked: a question is printed on standard error and answered Yes. A join into the joined.vsdx\n"
+        "another join is writing stops at once; so does one whose joined.vsdx is one of the FILEs.\n"
         "\n"
-        "Exit status: 0 when every file was joined, 1 when some file could not be read or the output\n"
-        "could not be written, 2 on bad usage.\n");
+        "Exit status: 0 when every page of every file was joined, 1 when some file could not be read\n"
+        "or joined in full, the output could not be written or another join is writing it, 2 on bad\n"
+        "usage (joined.vsdx among the FILEs included).\n");
 }
 
 int joinCommand(const QStringList& arguments,
@@ -159,12 +162,17 @@ int joinCommand(const QStringList& arguments,
     NoPointer pointer;
     join::Visio1 visio1({engine, prompts, pointer, lock});
     core::Trap trap(prompts, QStringLiteral("in ossiline-join "));
-    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
+    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(join::OtherJoins::Ignore); }))
         return NotEverythingJoined;
 
-    const FileList files(files::expandFolders(request->paths, prompts));
+    const QStringList paths = files::expandFolders(request->paths, prompts);
+    const FileList files(paths);
     if (files.count() == 0) {
         err << "ossiline-join: No files added." << Qt::endl;
+        return BadUsage;
+    }
+    if (const QString source = join::sourceThatIsOutput(paths, files::NormalizePath(join::outputPathFor(request->output, paths.at(0)))); !source.isEmpty()) {
+        err << "ossiline-join: " << consoleText(join::outputIsSourceMessage(source)) << Qt::endl;
         return BadUsage;
     }
     ConsoleProgress progress(out);

@@ -259,9 +259,18 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
     });
 
     PageCopier copier(trap, *source, *target);
+    // A file is joined or reported: one with a failed step of copying its pages is not called joined.
+    int failedSteps = trap.failures();
     copier.copyBackgroundPages();
+    failedSteps = trap.failures() - failedSteps;
     trap(SaveAfterBackgrounds, [&] { target->activeDocument().save(); });
+    const int failuresBeforeForeground = trap.failures();
     copier.copyForegroundPages();
+    failedSteps += trap.failures() - failuresBeforeForeground;
+    const bool joinedInFull = failedSteps == 0;
+    if (!joinedInFull)
+        recordUnreadable(sourcePath,
+                         QStringLiteral("Not every page of it was joined: ") + trap.lastFailure());
 
     trap(FinishTarget, [&] { hourglass(); });
     m_outputWriteFailed = !trap(FinishTarget, [&] { target->activeDocument().save(); });
@@ -275,7 +284,7 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
     trap(FinishSource, [&] { source->activeDocument().close(); });
     trap(FinishSource, [&] { source->quit(); });
     trap(FinishSource, [&] { hourglass(); });
-    return true;
+    return joinedInFull;
 }
 
 } // namespace join

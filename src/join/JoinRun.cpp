@@ -2,6 +2,8 @@
 
 #include "files/Paths.h"
 #include "join/JoinLock.h"
+#include "join/OutputClash.h"
+#include "join/OutputLock.h"
 #include "join/Visio1.h"
 #include "core/MousePointer.h"
 #include "core/Prompts.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <stdexcept>
 
 namespace join {
@@ -60,6 +63,10 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     // Other joins of this user see this one through the lock until the run ends.
     const JoinLockHolder lock(visio1.services().lock);
     JoinResult result;
+
+    std::unique_ptr<OutputLock> outputLock;
+    if (refuseOutput(list, output, visio1.services().prompts, result, outputLock))
+        return result;
 
     trap(5, hourglass);
     trap(5, [&] { visio1.clearUnreadableFiles(); });

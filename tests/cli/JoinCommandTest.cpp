@@ -1,8 +1,10 @@
 #include "cli/JoinCommand.h"
 #include "JoinedDrawing.h"
+#include "SourceHashes.h"
 #include "TestDrawings.h"
 #include "files/FolderWalk.h"
 #include "join/JoinLock.h"
+#include "join/OutputLock.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "support/ScriptedPrompts.h"
@@ -38,11 +40,18 @@ std::vector<std::string> standard(const QStringList& paths)
 class JoinCommandTest : public testing::Test
 {
 protected:
+    // Runs the command; whatever it was given to join is as it was afterwards.
     int joinCommand(QStringList arguments)
     {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        return cli::joinCommand(arguments, engine, lock, outStream, errStream);
+        QStringList listed = arguments;
+        if (const qsizetype option = listed.indexOf(QStringLiteral("-o")); option >= 0)
+            listed.remove(option, std::min<qsizetype>(2, listed.size() - option));
+        const joincheck::SourceHashes sources(listed);
+        const int status = cli::joinCommand(arguments, engine, lock, outStream, errStream);
+        EXPECT_TRUE(sources.unchanged());
+        return status;
     }
 
     QString file(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -149,14 +158,95 @@ TEST_F(JoinCommandTest, AnOutputThatCannotBeWrittenGivesOneErrorAndLeavesNothing
               QStringList{QStringLiteral("joined.vsdx")});
 }
 
-TEST_F(JoinCommandTest, AnotherJoinIsMentionedAndTheRunGoesOn)
+// Another join of this user is no running Visio: the command line asks nothing about it (it could
+// not answer) and joins, unless that join writes the same output.
+TEST_F(JoinCommandTest, AnotherJoinElsewhereIsNoQuestionAndOneOnTheSameOutputStopsTheRun)
 {
     join::UserJoinLock other(QDir(folder.path()).filePath(QStringLiteral("join.lock")));
     ASSERT_TRUE(other.acquire());
     EXPECT_EQ(joinCommand({QStringLiteral("-o"), folder.path(), samples().at(0)}), cli::JoinedEverything);
-    EXPECT_TRUE(err.contains(QStringLiteral("Visio may be open.")));
-    EXPECT_TRUE(err.contains(QStringLiteral("Yes")));
-    EXPECT_TRUE(QFile::exists(file(QStringLiteral("joined.vsdx"))));
+    EXPECT_FALSE(err.contains(QStringLiteral("Visio may be open."))) << err.toStdString();
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    ASSERT_TRUE(QFile::exists(joined));
+    const QByteArray before = joincheck::fileHash(joined);
+
+    // The other join now writes this output, named through another spelling of the folder.
+    const join::OutputLock writing(folder.path() + QStringLiteral("/./joined.vsdx"));
+    ASSERT_TRUE(writing.isHeld());
+    out.clear();
+    err.clear();
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), folder.path(), samples().at(1), samples().at(0)}),
+              cli::NotEverythingJoined);
+    EXPECT_TRUE(err.contains(QStringLiteral("Another join is writing ") + joined)) << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Processing"))) << out.toStdString();
+    EXPECT_EQ(joincheck::fileHash(joined), before);
+}
+
+// Two processes joining into one folder at once: one joins, the other stops and says why; the
+// output is the whole join of one of them, never a mix.
+TEST_F(JoinCommandTest, TwoProcessesOnOneOutputDoNotMixTheirLists)
+{
+    const QStringList first{samples().at(0), corpus("pyvsdx__test1.vsdx")};
+    const QStringList second{samples().at(1), corpus("pyvsdx__test2.vsdx")};
+    QProcess one;
+    QProcess two;
+    for (auto [process, list] : {std::pair{&one, first}, std::pair{&two, second}}) {
+        process->setProgram(QStringLiteral(OSSILINE_JOIN_PROGRAM));
+        process->setArguments(QStringList{QStringLiteral("-o"), folder.path()} + list);
+        process->start();
+    }
+    ASSERT_TRUE(one.waitForFinished(120000));
+    ASSERT_TRUE(two.waitForFinished(120000));
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    const bool oneJoined = one.exitCode() == cli::JoinedEverything;
+    const bool twoJoined = two.exitCode() == cli::JoinedEverything;
+    ASSERT_TRUE(oneJoined || twoJoined) << one.readAllStandardError().toStdString()
+                                        << two.readAllStandardError().toStdString();
+    if (!(oneJoined && twoJoined)) {
+        QProcess& stopped = oneJoined ? two : one;
+        EXPECT_EQ(stopped.exitCode(), cli::NotEverythingJoined);
+        EXPECT_TRUE(QString::fromUtf8(stopped.readAllStandardError()).contains(QStringLiteral("Another join is writing")));
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(oneJoined ? first : second)));
+    } else {
+        // One ran after the other: the output is the later one's whole join.
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(first))
+                    || joincheck::isJoinOf(joined.toStdString(), standard(second)));
+    }
+}
+
+// The output must never be a file being joined, however it is named: the run refuses before it
+// writes anything, names the file and exits 2.
+TEST_F(JoinCommandTest, AnOutputThatIsASourceIsRefusedBeforeAnythingIsWritten)
+{
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    ASSERT_TRUE(QFile::copy(samples().at(0), joined));
+    const QString other = samples().at(1);
+    ASSERT_EQ(::symlink(joined.toLocal8Bit().constData(), file(QStringLiteral("link.vsdx")).toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(joined.toLocal8Bit().constData(), file(QStringLiteral("hard.vsdx")).toLocal8Bit().constData()), 0);
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QString named;
+    };
+    const std::vector<Case> cases = {
+        {"listed as it is", {QStringLiteral("-o"), folder.path(), other, joined, other}, joined},
+        {"through another spelling", {QStringLiteral("-o"), folder.path() + QStringLiteral("/."), other, folder.path() + QStringLiteral("//joined.vsdx")}, folder.path() + QStringLiteral("//joined.vsdx")},
+        {"beside itself", {QStringLiteral("--beside-first"), joined, other}, joined},
+        {"through a symbolic link", {QStringLiteral("-o"), folder.path(), other, file(QStringLiteral("link.vsdx"))}, file(QStringLiteral("link.vsdx"))},
+        {"through a hard link", {QStringLiteral("-o"), folder.path(), other, file(QStringLiteral("hard.vsdx"))}, file(QStringLiteral("hard.vsdx"))},
+    };
+    const QByteArray before = joincheck::fileHash(joined);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        out.clear();
+        err.clear();
+        EXPECT_EQ(joinCommand(c.arguments), cli::BadUsage);
+        EXPECT_TRUE(err.contains(c.named)) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_EQ(joincheck::fileHash(joined), before);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << "nothing but the three names of the file";
 }
 
 TEST_F(JoinCommandTest, BadUsage)
