@@ -1,6 +1,7 @@
 // Appending the pages of one drawing to the output drawing.
 #include "join/Visio1.h"
 
+#include "join/PageNameText.h"
 #include "join/UniquePageName.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
@@ -158,7 +159,7 @@ private:
     QString nameForCopy(int line, visio::Page& page)
     {
         QString name;
-        m_trap(line, [&] { name = uniquePageName(QString::fromStdString(page.name()), targetPages()); });
+        m_trap(line, [&] { name = uniquePageName(xmlSafeName(QString::fromStdString(page.name())), targetPages()); });
         return name;
     }
 
