@@ -121,6 +121,9 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             // The error box has said why; appending to a missing or stale output would be wrong.
             result.outputWriteFailed = true;
             success = false;
+            // The report names what the output lacks: this file and every later one.
+            for (int rest = index; rest <= count; ++rest)
+                trap(6, [&] { visio1.recordUnreadable(list.text(rest), QStringLiteral("Not joined: the joined drawing could not be written")); });
             break;
         }
     }

@@ -5,6 +5,10 @@
 #include "files/FolderWalk.h"
 #include "join/JoinLock.h"
 #include "join/OutputLock.h"
+#include "join/JoinRun.h"
+#include "join/Visio1.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "support/ScriptedPrompts.h"
@@ -20,6 +24,11 @@
 
 #include <algorithm>
 
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -349,3 +358,174 @@ TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)
 }
 
 } // namespace
+
+namespace {
+
+// The join run over the built-in engine, for runs that change files while they go on.
+class Paths : public join::JoinList
+{
+public:
+    explicit Paths(QStringList paths)
+        : m_paths(std::move(paths))
+    {
+    }
+    int count() const override { return static_cast<int>(m_paths.size()); }
+    QString text(int position) const override { return m_paths.at(position - 1); }
+
+private:
+    QStringList m_paths;
+};
+
+class NoHourglass : public core::PointerHost
+{
+public:
+    void setMousePointer(core::MousePointer) override { }
+    core::MousePointer mousePointer() const override { return core::MousePointer::Default; }
+};
+
+// Calls before(file number) each time the run turns to the next file, before it reads it.
+class Interrupting : public join::JoinProgress
+{
+public:
+    std::function<void(int)> before;
+    void showProgress(double, const QString&) override { ++m_file; }
+    void resetProgress() override { }
+    void processEvents() override
+    {
+        if (before)
+            before(m_file);
+    }
+
+private:
+    int m_file = 0;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Faults while a join runs: sources that go or change after they were listed, a file listed twice.
+// Each file is joined as it is when the run reads it, or reported; the sources stay as they are.
+TEST_F(JoinCommandTest, SourcesThatGoOrChangeWhileTheRunGoesOnAreReportedOrJoinedAsRead)
+{
+    const QString first = file(QStringLiteral("first.vsdx"));
+    const QString second = file(QStringLiteral("second.vsdx"));
+    const QString third = file(QStringLiteral("third.vsdx"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change; // done when the run turns to the second file
+        bool joinedEverything;
+        QStringList joinedAs; // the files whose pages the output holds, as they are after the change
+    };
+    const std::vector<Case> cases = {
+        {"the second goes", [&] { QFile::remove(second); }, false, {first, third}},
+        {"the second changes", [&] { QFile::remove(second); QFile::copy(samples().at(3), second); }, true,
+         {first, second, third}},
+        {"listed twice", [] {}, true, {first, second, third}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, content] : {std::pair{first, 0}, std::pair{second, 1}, std::pair{third, 2}}) {
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(samples().at(content), path));
+        }
+        const QString joined = QDir(folder.path()).filePath(QStringLiteral("out/joined.vsdx"));
+        QDir().mkpath(QFileInfo(joined).absolutePath());
+        const bool twice = std::string_view(c.what) == "listed twice";
+        const QStringList listed = twice ? QStringList{first, second, second} : QStringList{first, second, third};
+        testsupport::ScriptedPrompts prompts;
+        NoHourglass pointer;
+        join::Visio1 visio1({engine, prompts, pointer, lock});
+        core::Trap trap(prompts, QStringLiteral("in test "));
+        Interrupting progress;
+        progress.before = [&](int file) {
+            if (file == 2)
+                c.change();
+        };
+        const joincheck::SourceHashes sources(listed);
+        const join::JoinResult result = join::runJoin(
+            visio1, Paths(listed), {join::OutputChoice::Place::Folder, QFileInfo(joined).absolutePath()}, progress, trap);
+        EXPECT_EQ(result.joinedEverything, c.joinedEverything) << result.report.toStdString();
+        if (!c.joinedEverything) {
+            EXPECT_TRUE(result.report.contains(second)) << result.report.toStdString();
+        }
+        EXPECT_TRUE(prompts.errorBoxes().empty());
+        const QStringList expected = twice ? QStringList{first, second, second} : c.joinedAs;
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(expected)));
+        if (!std::string_view(c.what).starts_with("the second")) {
+            EXPECT_TRUE(sources.unchanged());
+        }
+        QFile::remove(joined);
+    }
+}
+
+// A disk that fills while the joined drawing is written: the write fails with the output named,
+// no temporary file is left, whatever the folder held stays a readable drawing, and the run does
+// not say "Done.".
+TEST_F(JoinCommandTest, AFullDiskFailsTheRunAndLeavesNoBrokenFile)
+{
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    const QString joined = QDir(outFolder).filePath(QStringLiteral("joined.vsdx"));
+    const QStringList sources = QStringList{samples()} << corpus("pyvsdx__media.vsdx");
+    const QString report = file(QStringLiteral("report.txt"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file may grow to 16 KB, less than the joined drawing needs: a write beyond fails with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{16000, 16000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString text;
+        QTextStream stream(&text);
+        vsdx::Engine childEngine;
+        join::UserJoinLock childLock(file(QStringLiteral("child.lock")));
+        const int status =
+            cli::joinCommand(QStringList{QStringLiteral("-o"), outFolder} + sources, childEngine, childLock, stream, stream);
+        stream.flush();
+        const struct rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        QFile output(report);
+        if (output.open(QIODevice::WriteOnly))
+            output.write(text.toUtf8());
+        output.close();
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const QString said = QString::fromUtf8(contentOf(report));
+    EXPECT_EQ(WEXITSTATUS(status), cli::NotEverythingJoined) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Cannot write ") + joined)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Done."))) << said.toStdString();
+    // The report says which files the output lacks.
+    for (const QString& missing : sources.mid(2))
+        EXPECT_TRUE(said.contains(missing + QStringLiteral("\nNot joined: the joined drawing could not be written")))
+            << said.toStdString();
+    EXPECT_EQ(QDir(outFolder).entryList(QDir::Files | QDir::Hidden), QDir(outFolder).entryList(QStringList{QStringLiteral("joined.vsdx")}, QDir::Files))
+        << "a temporary file was left";
+    if (QFile::exists(joined)) {
+        EXPECT_TRUE(ossiline::testreader::render(joined.toStdString()).isRead);
+    }
+}
+
+// A read-only output folder: one error naming the output, nothing written, no "Done.".
+TEST_F(JoinCommandTest, AReadOnlyOutputFolderFailsTheRunAndWritesNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    ASSERT_TRUE(QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), outFolder} + samples()), cli::NotEverythingJoined);
+    QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(err.contains(QStringLiteral("Cannot write ") + QDir(outFolder).filePath(QStringLiteral("joined.vsdx"))))
+        << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Done.")));
+    EXPECT_TRUE(QDir(outFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

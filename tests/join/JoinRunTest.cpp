@@ -145,14 +145,19 @@ TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
     EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("\r\n\r\nin/bad.vsdx\r\nthe file does not exist")));
 }
 
-TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)
+TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneErrorAndSaysWhatIsMissing)
 {
     engine.unwritable = {"out/joined.vsdx"};
     const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"});
     EXPECT_FALSE(result.joinedEverything);
     EXPECT_TRUE(result.outputWriteFailed);
-    ASSERT_EQ(prompts.shown.size(), 1u);
+    ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(errorLocations(), std::vector<std::string>{"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"});
+    // The report lists every file the output lacks, and no "Done.".
+    for (const char* missing : {"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"})
+        EXPECT_TRUE(result.report.contains(QString::fromLatin1(missing) + QStringLiteral("\r\nNot joined: the joined drawing could not be written")))
+            << result.report.toStdString();
+    EXPECT_FALSE(result.report.startsWith(QStringLiteral("Done.")));
     // No later file was opened, nothing was written.
     EXPECT_EQ(engine.calls("Documents.open").size(), 1u);
     EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u);
