@@ -529,3 +529,44 @@ TEST_F(JoinCommandTest, AReadOnlyOutputFolderFailsTheRunAndWritesNothing)
     EXPECT_FALSE(out.contains(QStringLiteral("Done.")));
     EXPECT_TRUE(QDir(outFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// A file is joined or reported: "Done." and exit 0 only when every page of every file arrived.
+// A drawing with an ID beyond the format is unreadable, named with its part; page names XML forbids
+// are joined under names XML allows, still unique in the output.
+TEST_F(JoinCommandTest, AFileIsJoinedInFullOrReported)
+{
+    using Parts = std::map<std::string, std::string>;
+    const auto drawing = [&](const QString& name, const std::string& pageName, const std::string& styleId) {
+        Parts parts = ossiline::testreader::minimalDrawing(pageName);
+        if (!styleId.empty()) {
+            std::string& document = parts["visio/document.xml"];
+            document.insert(document.find("</StyleSheets>"),
+                            "<StyleSheet ID='" + styleId + "' NameU='Big' Name='Big' LineStyle='0'/>");
+        }
+        const QString path = file(name);
+        EXPECT_TRUE(ossiline::testreader::writeZip(path.toStdString(), parts));
+        return path;
+    };
+    const QString first = drawing(QStringLiteral("first.vsdx"), "A&#1;", "");
+    const QString huge = drawing(QStringLiteral("huge.vsdx"), "Page-1", "9223372036854775807");
+    const QString control = drawing(QStringLiteral("control.vsdx"), "A&#2;", "");
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), outFolder, first, huge, control}), cli::NotEverythingJoined);
+    EXPECT_FALSE(out.contains(QStringLiteral("Done."))) << out.toStdString();
+    EXPECT_TRUE(out.contains(huge + QStringLiteral("\n") + huge
+                             + QStringLiteral(": the package is damaged: /visio/document.xml: style ID")))
+        << out.toStdString();
+    const QString joined = QDir(outFolder).filePath(QStringLiteral("joined.vsdx"));
+    const auto pages = joincheck::packagePages(joined.toStdString());
+    std::vector<std::string> names;
+    for (const auto& page : pages)
+        names.push_back(page.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A\xEF\xBF\xBD", "A\xEF\xBF\xBD" "1"}));
+    EXPECT_TRUE(ossiline::testreader::render(joined.toStdString()).isRead);
+
+    out.clear();
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), outFolder, first, control}), cli::JoinedEverything);
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Done.\n"))) << out.toStdString();
+}
