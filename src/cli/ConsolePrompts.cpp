@@ -20,13 +20,17 @@ void ConsolePrompts::makeWay()
 }
 
 core::MessageAnswer
-ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon)
+ConsolePrompts::messageBox(const QString& text, const QString& title, core::MessageButtons buttons, core::MessageIcon icon)
 {
     makeWay();
     if (buttons == core::MessageButtons::YesNo) {
         m_err << core::withLineFeeds(text) << "\n"
               << "Yes (ossiline-join does not wait for answers)" << Qt::endl;
         return core::MessageAnswer::Yes;
+    }
+    if (icon == core::MessageIcon::Warning && title.isEmpty()) {
+        m_err << "ossiline-join: " << core::withLineFeeds(text) << Qt::endl;
+        return core::MessageAnswer::Ok;
     }
     if (title == QLatin1String(core::ErrorBoxTitle)) {
         m_err << title << ": " << core::withLineFeeds(text) << Qt::endl;

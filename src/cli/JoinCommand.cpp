@@ -4,10 +4,13 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ConsolePrompts.h"
 #include "cli/JsonReport.h"
+#include "core/LineBreaks.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
 #include "files/FolderWalk.h"
+#include "files/Paths.h"
 #include "join/JoinRun.h"
+#include "join/OutputClash.h"
 #include "join/Visio1.h"
 
 #include <QIODevice>
@@ -56,12 +59,18 @@ int runRequest(const Request& request, visio::ApplicationFactory& engine, join::
     NoPointer pointer;
     join::Visio1 visio1({engine, prompts, pointer, lock});
     core::Trap trap(prompts, QStringLiteral("in ossiline-join "));
-    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
+    if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(join::OtherJoins::Ignore); }))
         return NotEverythingJoined;
 
-    const FileList files(files::expandFolders(request.paths, prompts));
+    const QStringList paths = files::expandFolders(request.paths, prompts);
+    const FileList files(paths);
     if (files.count() == 0) {
         console.err << "ossiline-join: No files added." << Qt::endl;
+        return BadUsage;
+    }
+    const QString outputPath = files::NormalizePath(join::outputPathFor(request.output, paths.at(0)));
+    if (const QString source = join::sourceThatIsOutput(paths, outputPath); !source.isEmpty()) {
+        console.err << "ossiline-join: " << core::withLineFeeds(join::outputIsSourceMessage(source)) << Qt::endl;
         return BadUsage;
     }
     const join::JoinResult result = join::runJoin(visio1, files, request.output, progress, trap);
@@ -99,8 +108,8 @@ QString helpText()
                "Progress and the final report go to standard output; errors go to standard error. On a\n"
                "terminal, progress is one line updated in place; otherwise a line per file. The report ends\n"
                "with a line that says where the joined drawing was written, or that none was. Nothing is\n"
-               "asked: a question (such as whether to go on while another join of this user runs) is printed\n"
-               "on standard error and answered Yes.\n"
+               "asked: a question is printed on standard error and answered Yes. A join into an output\n"
+               "another join is writing stops at once; so does one whose output is one of the FILEs.\n"
                "\n"
                "The JSON report holds \"output\" (\"path\", \"state\": written, incomplete or none); \"files\", one\n"
                "entry per file in join order with \"path\", \"status\" (joined, unreadable or not-joined),\n"
@@ -113,8 +122,9 @@ QString helpText()
                "\n"
                "  find plans -name '*.vsdx' | sort | ossiline-join -o all.vsdx --json --list - > report.json\n"
                "\n"
-               "Exit status: 0 when every file was joined, 1 when some file could not be read or the output\n"
-               "could not be written, 2 on bad usage.\n");
+               "Exit status: 0 when every page of every file was joined, 1 when some file could not be read\n"
+               "or joined in full, the output could not be written or another join is writing it, 2 on bad\n"
+               "usage (the output among the FILEs included).\n");
 }
 
 QString versionText()

@@ -36,6 +36,8 @@ bool Trap::condition(int line, const std::function<bool()>& test)
 
 void Trap::report(int line, const QString& description)
 {
+    ++m_failures;
+    m_lastFailure = description;
     showErrorBox(m_prompts, description, m_location, line);
 }
 

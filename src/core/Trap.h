@@ -25,11 +25,17 @@ public:
 
     const QString& location() const { return m_location; }
 
+    // How many statements and conditions have failed so far, and the description of the last one.
+    int failures() const { return m_failures; }
+    const QString& lastFailure() const { return m_lastFailure; }
+
 private:
     void report(int line, const QString& description);
 
     Prompts& m_prompts;
     QString m_location;
+    int m_failures = 0;
+    QString m_lastFailure;
 };
 
 // The description of the exception currently being handled, for an error box or a report.

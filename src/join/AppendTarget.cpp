@@ -2,6 +2,7 @@
 #include "join/Visio1.h"
 
 #include "join/JoinOutcome.h"
+#include "join/PageNameText.h"
 #include "join/UniquePageName.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
@@ -169,7 +170,7 @@ private:
     QString nameForCopy(int line, visio::Page& page)
     {
         QString name;
-        m_trap(line, [&] { name = uniquePageName(QString::fromStdString(page.name()), targetPages()); });
+        m_trap(line, [&] { name = uniquePageName(xmlSafeName(QString::fromStdString(page.name())), targetPages()); });
         return name;
     }
 
@@ -294,9 +295,18 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
     });
 
     PageCopier copier(trap, *source, *target);
+    // A file is joined or reported: one with a failed step of copying its pages is not called joined.
+    int failedSteps = trap.failures();
     copier.copyBackgroundPages();
+    failedSteps = trap.failures() - failedSteps;
     trap(SaveAfterBackgrounds, [&] { target->activeDocument().save(); });
+    const int failuresBeforeForeground = trap.failures();
     copier.copyForegroundPages();
+    failedSteps += trap.failures() - failuresBeforeForeground;
+    const bool joinedInFull = failedSteps == 0;
+    if (!joinedInFull)
+        recordUnreadable(sourcePath,
+                         QStringLiteral("Not every page of it was joined: ") + trap.lastFailure());
 
     trap(FinishTarget, [&] { hourglass(); });
     m_outputWriteFailed = !trap(FinishTarget, [&] { target->activeDocument().save(); });
@@ -316,7 +326,7 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
     trap(FinishSource, [&] { source->activeDocument().close(); });
     trap(FinishSource, [&] { source->quit(); });
     trap(FinishSource, [&] { hourglass(); });
-    return true;
+    return joinedInFull;
 }
 
 } // namespace join

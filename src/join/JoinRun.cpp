@@ -2,6 +2,8 @@
 
 #include "files/Paths.h"
 #include "join/JoinLock.h"
+#include "join/OutputClash.h"
+#include "join/OutputLock.h"
 #include "join/Visio1.h"
 #include "core/MousePointer.h"
 #include "core/Prompts.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <stdexcept>
 
 namespace join {
@@ -91,6 +94,10 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     const JoinLockHolder lock(visio1.services().lock);
     JoinResult result;
 
+    std::unique_ptr<OutputLock> outputLock;
+    if (refuseOutput(list, output, visio1.services().prompts, result, outputLock))
+        return result;
+
     trap(5, hourglass);
     trap(5, [&] { visio1.clearUnreadableFiles(); });
 
@@ -153,6 +160,9 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             // The error box has said why; appending to a missing or stale output would be wrong.
             result.outputWriteFailed = true;
             success = false;
+            // The report names what the output lacks: this file and every later one.
+            for (int rest = index; rest <= count; ++rest)
+                trap(6, [&] { visio1.recordUnreadable(list.text(rest), QStringLiteral("Not joined: the joined drawing could not be written")); });
             for (int rest = index + 1; rest <= count; ++rest) {
                 const QString path = rest <= list.count() ? list.text(rest) : QString();
                 result.files.push_back(

@@ -58,6 +58,8 @@ struct JoinResult
 {
     bool joinedEverything = false; // every listed file was joined: the report began with "Done."
     bool outputWriteFailed = false; // the run ended early because the output could not be written
+    bool outputIsSource = false; // nothing was joined: the output would have replaced a listed file
+    bool outputBusy = false; // nothing was joined: another join is writing the same output
     QString report; // the final message, "" when none was shown
     QString outputPath; // where the joined drawing goes, normalised; "" when no place was chosen
     OutputState output = OutputState::None;
@@ -66,9 +68,10 @@ struct JoinResult
 
 // The run itself, after the checks: joins the list from the first item to the last into one
 // drawing, shows progress, and shows the final report through the prompts. The first file that
-// can be read becomes the output drawing; the run stops when the output cannot be written. Failed
-// statements are reported through trap. The report ends with a line that says where the joined
-// drawing was written, or that none was.
+// can be read becomes the output drawing; the run stops when the output cannot be written. It does
+// not start when the output is one of the listed files or another join is writing it (a warning
+// says which). Failed statements are reported through trap. The report ends with a line that says
+// where the joined drawing was written, or that none was.
 JoinResult
 runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap);
 

@@ -124,9 +124,9 @@ bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
     return true;
 }
 
-bool Visio1::IsVisioRunning()
+bool Visio1::IsVisioRunning(OtherJoins otherJoins)
 {
-    if (m_services.lock.isHeldElsewhere())
+    if (otherJoins == OtherJoins::Count && m_services.lock.isHeldElsewhere())
         return true;
     try {
         const std::unique_ptr<visio::Application> running = m_services.engine.getActive();
@@ -137,9 +137,9 @@ bool Visio1::IsVisioRunning()
     }
 }
 
-bool Visio1::CancelIfVisioOpen()
+bool Visio1::CancelIfVisioOpen(OtherJoins otherJoins)
 {
-    if (!IsVisioRunning())
+    if (!IsVisioRunning(otherJoins))
         return false;
     const auto answer = m_services.prompts.messageBox(
         QStringLiteral("Visio may be open. It is recommended that you close Visio first.\r\n\r\n"

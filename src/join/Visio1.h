@@ -23,6 +23,10 @@ class JoinLock;
 // Whether OpenVisioDocument lists a file it cannot open among the unreadable files.
 enum class OpenFailure { Record, Quiet };
 
+// Whether another join of this user counts as a running Visio. The window asks about it; the
+// command line cannot answer a question, and one join per output file is kept by OutputLock.
+enum class OtherJoins { Count, Ignore };
+
 // What the join routines work with: the engine that starts instances, the prompts for the error box
 // and questions, the window's pointer for the hourglass, and the lock that shows other joins.
 struct JoinServices
@@ -51,16 +55,17 @@ public:
     bool CreateTarget(const QString& firstFile, const QString& outputPath);
 
     // Appends every page of sourcePath to the drawing at targetPath, background pages first. False
-    // when either drawing cannot be opened (only the source is recorded as unreadable); true once it
-    // ran to its end, failed steps being shown in the error box on the way.
+    // when either drawing cannot be opened (only the source is recorded as unreadable), and when a
+    // step of copying the pages failed (shown in the error box, and the source recorded with the
+    // reason, so the run does not call it joined); true once every page was copied.
     bool AppendTarget(const QString& sourcePath, const QString& targetPath);
 
     // True when another join of this user is under way, or a running instance of the engine calls
     // itself "Microsoft Visio". Never throws.
-    bool IsVisioRunning();
+    bool IsVisioRunning(OtherJoins otherJoins = OtherJoins::Count);
 
     // Asks whether to go on when IsVisioRunning(); true when the user answered No (stop the run).
-    bool CancelIfVisioOpen();
+    bool CancelIfVisioOpen(OtherJoins otherJoins = OtherJoins::Count);
 
     // CR LF CR LF, path, CR LF and reason, for every file that could not be opened since the last clear.
     const QString& UnreadableFiles() const { return m_unreadableFiles; }

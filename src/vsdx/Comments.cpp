@@ -3,6 +3,7 @@
 #include "visio/Error.h"
 #include "vsdx/Colors.h"
 #include "vsdx/Drawing.h"
+#include "vsdx/Ids.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -12,17 +13,11 @@ namespace vsdx {
 namespace {
 
 // One more than the largest value of attribute among the entries of list, at least 1: author IDs
-// are one-based and comment IDs unique in the whole list. The format's IDs are unsigned 32-bit.
-long long nextFree(pugi::xml_node list, const char* entry, const char* attribute)
+// are one-based and comment IDs unique in the whole list.
+std::string nextFree(pugi::xml_node list, const char* entry, const char* attribute, const Drawing& drawing)
 {
-    long long highest = 0;
-    for (pugi::xml_node node : list.children(entry)) {
-        highest = std::max(highest, node.attribute(attribute).as_llong());
-    }
-    if (highest >= 0xFFFFFFFFll) {
-        throw visio::Error(std::string("No ID is left among the drawing's ") + entry + " elements for pasted comments");
-    }
-    return highest + 1;
+    return ids::nextAmong(list, entry, attribute, 1)
+        .take(drawing.fileName() + ": comments: " + entry + " elements for pasted comments");
 }
 
 // The list child of comments, created in schema order (AuthorList before CommentList).
@@ -120,14 +115,14 @@ void pasteComments(pugi::xml_node copied,
             }
         }
         if (id.empty()) {
-            id = std::to_string(nextFree(authors, "AuthorEntry", "ID"));
+            id = nextFree(authors, "AuthorEntry", "ID", drawing);
             xml::setAttribute(authors.append_copy(incoming), "ID", id);
         }
         authorIds[incoming.attribute("ID").value()] = id;
     }
     const std::string pageId = page.attribute("ID").value();
     for (pugi::xml_node entry : entries) {
-        const std::string commentId = std::to_string(nextFree(target, "CommentEntry", "CommentID"));
+        const std::string commentId = nextFree(target, "CommentEntry", "CommentID", drawing);
         pugi::xml_node added = target.append_copy(entry);
         xml::setAttribute(added, "CommentID", commentId);
         xml::setAttribute(added, "PageID", pageId);
@@ -167,20 +162,22 @@ void pasteReviewers(pugi::xml_node reviewers, Drawing& drawing, pugi::xml_node s
                 target = documentSheet(drawing).append_child("Section");
                 target.append_attribute("N") = "Reviewer";
             }
-            long long highestId = 0;
-            long long highestRow = -1;
+            vsdx::ids::NextId nextId(1);
+            vsdx::ids::NextId nextRow(0);
             for (pugi::xml_node row : target.children("Row")) {
                 if (valueOf(row, "Name") == valueOf(incoming, "Name")) {
                     ids[id] = valueOf(row, "ReviewerID");
                 }
-                highestId = std::max(highestId, xml::cell(row, "ReviewerID").attribute("V").as_llong());
-                highestRow = std::max(highestRow, row.attribute("IX").as_llong());
+                nextId.see(xml::cell(row, "ReviewerID").attribute("V"));
+                nextRow.see(row.attribute("IX"));
             }
             if (!ids.count(id)) {
+                const std::string where = drawing.fileName() + ": " + drawing.documentPart() + ": reviewers";
+                const std::string row = nextRow.take(where);
+                ids[id] = nextId.take(where);
                 pugi::xml_node added = target.append_copy(incoming);
                 colors.remap(added);
-                xml::setAttribute(added, "IX", std::to_string(highestRow + 1));
-                ids[id] = std::to_string(highestId + 1);
+                xml::setAttribute(added, "IX", row);
                 xml::setAttribute(xml::ensureCell(added, "ReviewerID"), "V", ids[id]);
             }
         }

@@ -3,8 +3,10 @@
 #include "visio/Error.h"
 #include "vsdx/FileKind.h"
 #include "vsdx/Format.h"
+#include "vsdx/Ids.h"
 #include "vsdx/NameReferences.h"
 #include "vsdx/Xml.h"
+#include "vsdx/XmlText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -98,6 +100,7 @@ void Drawing::checkStructure()
             if (id.empty() || !ids.insert(id).second) {
                 damaged(m_pagesPart, "page ID \"" + id + "\" is missing or used twice");
             }
+            checkId(m_pagesPart, "page", id);
             // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
             // Visio and libvisio read them; a paste renumbers what collides.
             std::set<std::string> shapeIds;
@@ -105,6 +108,9 @@ void Drawing::checkStructure()
             xml::forEachShape(
                 pageContents(page).child("Shapes"),
                 [&](pugi::xml_node shape) {
+                    if (shape.attribute("ID")) {
+                        checkId(pagePart(page), "shape", shape.attribute("ID").value());
+                    }
                     shapeIds.insert(shape.attribute("ID").value());
                     if (shape.attribute("Master") && !masterIds.count(shape.attribute("Master").value())) {
                         instancesOfNoMaster.push_back(shape);
@@ -129,6 +135,7 @@ void Drawing::checkStructure()
             if (id.empty() || !ids.insert(id).second) {
                 damaged(m_mastersPart, "master ID \"" + id + "\" is missing or used twice");
             }
+            checkId(m_mastersPart, "master", id);
             if (kind == "Master") {
                 const std::string part = masterPart(master);
                 if (std::string_view(m_package->xml(part).document_element().name()) != "MasterContents") {
@@ -146,6 +153,18 @@ void Drawing::checkStructure()
         if (id.empty() || !ids.insert(id).second) {
             damaged(m_documentPart, "style ID \"" + id + "\" is missing or used twice");
         }
+        checkId(m_documentPart, "style", id);
+    }
+}
+
+void Drawing::checkId(std::string_view part, std::string_view kind, std::string_view id) const
+{
+    // Beyond the format's range nothing can be numbered after it: refused here, with the part
+    // named, rather than half-way through a copy.
+    if (!ids::parse(id)) {
+        damaged(part,
+                std::string(kind) + " ID \"" + std::string(id) + "\" is not an ID the format allows (0 to "
+                    + std::to_string(ids::MaxId) + ")");
     }
 }
 
@@ -332,15 +351,8 @@ pugi::xml_node Drawing::styleCell(pugi::xml_node sheet, std::string_view name)
 
 long long Drawing::nextPageId()
 {
-    // IDs are unsigned 32-bit numbers in the format; a hostile file may use the largest.
-    long long next = 0;
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        next = std::max(next, page.attribute("ID").as_llong() + 1);
-    }
-    if (next > 0xFFFFFFFFll) {
-        throw visio::Error(fileName() + ": no page ID is left for a new page");
-    }
-    return next;
+    ids::NextId next = ids::nextAmong(pagesList(), "Page", "ID");
+    return static_cast<long long>(next.takeNumber(fileName() + ": " + m_pagesPart + ": a new page"));
 }
 
 pugi::xml_node Drawing::pageNamed(std::string_view name)
@@ -447,7 +459,12 @@ void Drawing::renamePage(pugi::xml_node page,
     // The universal name follows the new name. Another page may still use it as its universal name
     // under a different local one ("Flow 1" with NameU "Page-1"); both names must stay unique, so this
     // page's universal name then takes the first free numbered form.
-    const std::string newName(name);
+    // Names are written into pages.xml and app.xml: what XML forbids is replaced here as well.
+    const std::string newName = xml::xmlSafe(name);
+    if (newName != name && takenByAnother("Name", newName)) {
+        throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + newName
+                           + "\": another page of " + fileName() + " has that name");
+    }
     std::string universal = newName;
     for (int counter = 1; takenByAnother("NameU", universal) || takenByAnother("Name", universal); ++counter) {
         universal = newName + "." + std::to_string(counter);

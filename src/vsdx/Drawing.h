@@ -122,6 +122,7 @@ private:
                                const char* rootName,
                                std::string_view relationshipType);
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+    void checkId(std::string_view part, std::string_view kind, std::string_view id) const;
 
     std::unique_ptr<Package> m_package;
     std::string m_documentPart;

@@ -2,6 +2,7 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
+#include "vsdx/Ids.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -132,16 +133,22 @@ void Drawing::markForRecalculation()
         m_package->addRelationship("", format::rel::CustomProperties, part);
     }
     pugi::xml_node properties = m_package->xml(part).document_element();
-    long long pid = 1;
+    // Property numbers 0 and 1 are reserved.
+    ids::NextId pid(2);
     for (pugi::xml_node property : properties.children("property")) {
         if (std::string_view(property.attribute("name").value()) == "RecalcDocument") {
             return;
         }
-        pid = std::max(pid, property.attribute("pid").as_llong());
+        pid.see(property.attribute("pid"));
     }
+    if (!pid.hasRoom()) {
+        // The property only asks Visio to recalculate; a file whose numbers are used up is saved without it.
+        return;
+    }
+    const std::string number = pid.take(fileName() + ": " + part + ": a custom property");
     pugi::xml_node property = properties.append_child("property");
     property.append_attribute("fmtid") = propertyFormat;
-    property.append_attribute("pid") = pid + 1;
+    property.append_attribute("pid") = number.c_str();
     property.append_attribute("name") = "RecalcDocument";
     property.append_child("vt:bool").text().set("true");
 }

@@ -2,11 +2,11 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
+#include "vsdx/RegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 
 namespace vsdx {
 
@@ -40,14 +40,9 @@ void checkOpenXmlPackage(const std::string& path)
     if (std::filesystem::is_directory(path, error)) {
         throw visio::Error(path + " is a folder, not a Visio drawing");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw visio::Error(path + " cannot be opened for reading");
-    }
+    const RegularFile in(path);
     // Enough of the file to see the magic bytes, an XML root element or an OLE directory.
-    std::string head(64 * 1024, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+    std::string head = in.read(0, 64 * 1024);
 
     static constexpr std::array<unsigned char, 4> zipMagic{'P', 'K', 3, 4};
     static constexpr std::array<unsigned char, 8> oleMagic{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -63,13 +58,16 @@ void checkOpenXmlPackage(const std::string& path)
     if (startsWith(oleMagic)) {
         // The directory sector may sit anywhere; look through the file in bounded chunks.
         std::string whole = head;
-        std::string chunk(1 << 20, '\0');
         constexpr size_t searchLimit = 256u << 20;
-        for (size_t searched = whole.size(); !containsUtf16(whole, "VisioDocument") && in && searched < searchLimit;
-             searched += chunk.size()) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        for (size_t searched = whole.size(); !containsUtf16(whole, "VisioDocument") && searched < in.size()
+                                             && searched < searchLimit;) {
+            const std::string chunk = in.read(searched, 1 << 20);
+            if (chunk.empty()) {
+                break;
+            }
+            searched += chunk.size();
             whole.erase(0, whole.size() > 64 ? whole.size() - 64 : 0); // keep a name split across chunks
-            whole.append(chunk.data(), static_cast<size_t>(in.gcount()));
+            whole.append(chunk);
         }
         if (containsUtf16(whole, "VisioDocument")) {
             throw visio::Error(fileLabel(path)

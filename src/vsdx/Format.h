@@ -64,10 +64,13 @@ inline constexpr std::string_view CustomProperties =
 } // namespace type
 
 // Limits on what an untrusted package may make the reader hold in memory. A join of a thousand
-// drawings stays far below them.
+// drawings stays far below them: real drawings inflate to megabytes, rarely to a hundred. A few
+// megabytes of zip can inflate to gigabytes; such a file is refused before it is inflated.
 inline constexpr std::uint64_t MaxPartSize = 512ull << 20;
-inline constexpr std::uint64_t MaxPackageSize = 4ull << 30;
+inline constexpr std::uint64_t MaxPackageSize = 1ull << 30;
 inline constexpr std::uint64_t MaxPartCount = 200000;
+// What all drawings open in the process may hold together (the file held for copying included).
+inline constexpr std::uint64_t MaxHeldSize = 3ull << 30;
 // Deepest group nesting the engine walks; deeper trees are refused as damaged.
 inline constexpr int MaxShapeDepth = 256;
 

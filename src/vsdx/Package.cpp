@@ -4,6 +4,7 @@
 #include "vsdx/Format.h"
 #include "vsdx/SourceArchive.h"
 #include "vsdx/Xml.h"
+#include "vsdx/XmlText.h"
 
 #include <algorithm>
 #include <set>
@@ -171,6 +172,12 @@ Package::Package(std::string fileName)
 
 Package::~Package() = default;
 
+void Package::overMemoryLimit(const ReadLimits& limits) const
+{
+    throw visio::Error(m_fileName + " is too large to open: with the drawings already open it would take more than "
+                       + readcheck::sizeText(limits.maxHeldSize) + ", the engine's memory limit");
+}
+
 void Package::damaged(std::string_view part, std::string_view what) const
 {
     throw visio::Error(m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
@@ -179,7 +186,7 @@ void Package::damaged(std::string_view part, std::string_view what) const
 
 ReadLimits defaultReadLimits()
 {
-    return {format::MaxPartSize, format::MaxPackageSize, format::MaxPartCount};
+    return {format::MaxPartSize, format::MaxPackageSize, format::MaxPartCount, format::MaxHeldSize};
 }
 
 std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits& limits)
@@ -196,6 +203,9 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
     m_source = SourceArchive::open(path, limits.maxPackageSize, reason);
     if (!m_source) {
         damaged({}, "it cannot be read as a zip archive (" + reason + ")");
+    }
+    if (!m_held.add(m_source->heldSize(), limits.maxHeldSize)) {
+        overMemoryLimit(limits);
     }
     zip_t* const archive = m_source->archive();
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
@@ -226,7 +236,11 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         }
         total += stat.size;
         if (total > limits.maxPackageSize) {
-            damaged(name, "the parts inflate to more than " + std::to_string(limits.maxPackageSize) + " bytes");
+            damaged(name, "the parts inflate to more than " + readcheck::sizeText(limits.maxPackageSize)
+                              + ", the engine's limit for one drawing");
+        }
+        if (!m_held.add(stat.size, limits.maxHeldSize)) {
+            overMemoryLimit(limits);
         }
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
         if (!file) {
@@ -244,7 +258,24 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             }
             done += static_cast<zip_uint64_t>(got);
         }
-        const std::int64_t entry = m_source->canCopy(static_cast<zip_uint64_t>(index)) ? index : -1;
+        // libzip checks the CRC only on a read that reaches the end; the data is checked here.
+        if ((stat.valid & ZIP_STAT_CRC) && !readcheck::crcMatches(data, stat.crc)) {
+            damaged(name, "its data does not match its CRC");
+        }
+        char beyond = 0;
+        if (const zip_int64_t more = zip_fread(file.get(), &beyond, 1); more != 0) {
+            damaged(name, more > 0 ? "it inflates to more than the " + std::to_string(stat.size) + " bytes it records"
+                                   : std::string("it cannot be read: ") + zip_file_strerror(file.get()));
+        }
+        m_source->markVerified(static_cast<zip_uint64_t>(index));
+        std::int64_t entry = m_source->canCopy(static_cast<zip_uint64_t>(index)) ? index : -1;
+        // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
+        if ((name.ends_with(".xml") || name.ends_with(".rels")) && xml::mayHoldForbiddenText(data)) {
+            if (std::string writable = xml::writableCopy(data); writable != data) {
+                data = std::move(writable);
+                entry = -1;
+            }
+        }
         std::string source;
         if (name == "/[Content_Types].xml" || relationshipsSource(name, source)) {
             // Regenerated on save; kept as read when the entry can be copied should nothing change.

@@ -10,6 +10,9 @@
 
 #include <pugixml.hpp>
 
+#include "vsdx/Format.h"
+#include "vsdx/ReadChecks.h"
+
 namespace vsdx {
 
 class SourceArchive;
@@ -28,8 +31,9 @@ struct Relationship
 struct ReadLimits
 {
     std::uint64_t maxPartSize;
-    std::uint64_t maxPackageSize;
+    std::uint64_t maxPackageSize; // all parts of one package inflated
     std::uint64_t maxPartCount;
+    std::uint64_t maxHeldSize = format::MaxHeldSize; // every package open in the process together
 };
 
 // The limits drawings are opened with (vsdx/Format.h).
@@ -126,6 +130,7 @@ private:
     std::string serialisedContentTypes() const;
     std::string serialisedRelationships(const std::string& source) const;
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+    [[noreturn]] void overMemoryLimit(const ReadLimits& limits) const;
 
     std::string m_fileName;
     std::map<std::string, Part, std::less<>> m_parts;
@@ -133,6 +138,7 @@ private:
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
     std::unique_ptr<SourceArchive> m_source; // null when the file was too large to hold
     std::map<std::string, GeneratedEntry, std::less<>> m_generatedAsRead;
+    readcheck::HeldBytes m_held;
 };
 
 // The text with ASCII letters in lower case (part names and extensions compare that way).

@@ -2,6 +2,7 @@
 
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
+#include "vsdx/PasteTransaction.h"
 #include "vsdx/Xml.h"
 
 #include <charconv>
@@ -357,7 +358,9 @@ void PageImpl::paste(int flags)
     }
     const bool wasEmpty = shapeNodes().empty();
     m_hasShapeNodes = false;
+    PasteTransaction transaction(m_document.drawing(), m_element);
     pasteShapes(*clip, m_document.drawing(), m_element);
+    transaction.commit();
     if (wasEmpty) {
         m_document.notePaste(m_element, *clip);
     }

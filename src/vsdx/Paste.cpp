@@ -4,6 +4,7 @@
 #include "vsdx/Comments.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/Ids.h"
 #include "vsdx/NameReferences.h"
 #include "vsdx/ResourceImport.h"
 #include "vsdx/Xml.h"
@@ -111,17 +112,18 @@ void PageImporter::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::
     for (pugi::xml_node row : sourceLayers.children("Row")) {
         const std::string name = xml::cell(row, "Name").attribute("V").value();
         std::string index;
-        long long count = 0;
+        ids::NextId count(0);
         for (pugi::xml_node existing : targetLayers.children("Row")) {
             if (name == xml::cell(existing, "Name").attribute("V").value()) {
                 index = existing.attribute("IX").value();
             }
-            count = std::max(count, existing.attribute("IX").as_llong() + 1);
+            count.see(existing.attribute("IX"));
         }
         if (index.empty()) {
+            const std::string free = count.take(m_drawing.fileName() + ": " + m_pagePart + ": a layer");
             pugi::xml_node added = targetLayers.append_copy(row);
             m_resources.remapCells(added);
-            index = std::to_string(count);
+            index = free;
             xml::setAttribute(added, "IX", index);
         }
         layerIndex[row.attribute("IX").value()] = index;
@@ -154,19 +156,14 @@ std::vector<pugi::xml_node> PageImporter::run()
 
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
-    long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
-    xml::forEachShape(
-        m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
-        where);
+    ids::NextId freeId(1);
+    xml::forEachShape(shapes, [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
+    xml::forEachShape(m_clip.shapes.child("Shapes"), [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
     xml::forEachShape(
         m_clip.shapes.child("Shapes"),
         [&](pugi::xml_node shape) {
             if (takenIds.count(shape.attribute("ID").as_llong())) {
-                if (freeId > 0xFFFFFFFFll) {
-                    throw visio::Error("No shape ID is left on page " + pageName(m_page) + " for the pasted shapes");
-                }
-                shapeIds[shape.attribute("ID").value()] = std::to_string(freeId++);
+                shapeIds[shape.attribute("ID").value()] = freeId.take(where + ": page " + pageName(m_page) + ": pasted shapes");
             }
         },
         where);

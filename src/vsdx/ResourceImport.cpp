@@ -4,6 +4,7 @@
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/Ids.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -35,19 +36,11 @@ std::string freshGuid()
     return guid + "}";
 }
 
-// The next free ID of a list of IDs (unsigned 32-bit numbers in the format).
-long long nextId(pugi::xml_node list)
+// The next free ID of a list of IDs, at least first.
+std::string nextId(pugi::xml_node list, std::uint64_t first, const Drawing& drawing, const std::string& part)
 {
-    long long highest = -1;
-    for (pugi::xml_node node : list.children()) {
-        if (node.type() == pugi::node_element) {
-            highest = std::max(highest, node.attribute("ID").as_llong());
-        }
-    }
-    if (highest >= 0xFFFFFFFFll) {
-        throw visio::Error("No ID is left in " + std::string(list.name()) + " for what is pasted");
-    }
-    return highest + 1;
+    return ids::nextAmong(list, nullptr, "ID", first)
+        .take(drawing.fileName() + ": " + part + ": " + list.name() + " for what is pasted");
 }
 
 // Whether a master named existing is the master named incoming, possibly renamed "incoming.N".
@@ -173,7 +166,7 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
             return m_styles[sourceId] = style.attribute("ID").value();
         }
     }
-    const std::string id = std::to_string(nextId(target));
+    const std::string id = nextId(target, 0, m_drawing, m_drawing.documentPart());
     pugi::xml_node added = target.append_copy(copy);
     added.prepend_attribute("ID").set_value(id.c_str());
     const std::string universal = added.attribute("NameU").value();
@@ -289,7 +282,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
         }
     }
 
-    const std::string id = std::to_string(std::max(nextId(list), 1ll));
+    const std::string id = nextId(list, 1, m_drawing, m_drawing.mastersPart());
     xml::setAttribute(incoming, "ID", id);
     const std::string universal = incoming.attribute("NameU").value();
     const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;

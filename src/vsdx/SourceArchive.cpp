@@ -1,7 +1,8 @@
 #include "vsdx/SourceArchive.h"
 
-#include <filesystem>
-#include <fstream>
+#include "visio/Error.h"
+#include "vsdx/ReadChecks.h"
+#include "vsdx/RegularFile.h"
 
 #include <zip.h>
 
@@ -18,28 +19,28 @@ std::string describe(int errorCode)
     return reason;
 }
 
-// The whole file, or nothing when it is larger than maxSize or cannot be read in full.
-bool readWhole(const std::string& path, std::uint64_t maxSize, std::string& bytes)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > maxSize) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(size);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    // One more byte would mean the file grew since its size was taken.
-    return in.gcount() == static_cast<std::streamsize>(size) && in.peek() == std::ifstream::traits_type::eof();
-}
-
 } // namespace
 
 std::unique_ptr<SourceArchive>
 SourceArchive::open(const std::string& path, std::uint64_t maxHeldSize, std::string& reason)
 {
     std::unique_ptr<SourceArchive> result(new SourceArchive);
-    if (readWhole(path, maxHeldSize, result->m_bytes)) {
+    result->m_path = path;
+    std::unique_ptr<RegularFile> file;
+    try {
+        file = std::make_unique<RegularFile>(path);
+        if (file->size() > 0 && file->size() <= maxHeldSize) {
+            result->m_bytes = file->read(0, static_cast<std::size_t>(file->size()));
+        }
+    } catch (const visio::Error& error) {
+        reason = error.what();
+        return nullptr;
+    }
+    if (!result->m_bytes.empty()) {
+        if (result->m_bytes.size() != file->size()) {
+            reason = "the file became shorter while it was read";
+            return nullptr;
+        }
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(result->m_bytes.data(), result->m_bytes.size(), 0, &error);
@@ -57,14 +58,14 @@ SourceArchive::open(const std::string& path, std::uint64_t maxHeldSize, std::str
         zip_error_fini(&error);
         return result;
     }
-    result->m_bytes.clear();
-    result->m_bytes.shrink_to_fit();
+    // Too large to hold: libzip reads the file already opened, so what is read is what was checked.
     int errorCode = 0;
-    result->m_archive = zip_open(path.c_str(), ZIP_RDONLY, &errorCode);
+    result->m_archive = zip_fdopen(file->descriptor(), ZIP_RDONLY, &errorCode);
     if (!result->m_archive) {
         reason = describe(errorCode);
         return nullptr;
     }
+    file->release();
     return result;
 }
 
@@ -91,6 +92,14 @@ bool SourceArchive::canCopy(std::uint64_t index) const
 
 zip_source* SourceArchive::copy(zip* target, std::uint64_t index) const
 {
+    if (!m_verified.count(index)) {
+        // Copied compressed, the data would carry a damage no reader of the output could repair.
+        if (const std::string problem = readcheck::verifyEntry(m_archive, index); !problem.empty()) {
+            const char* name = zip_get_name(m_archive, index, 0);
+            throw visio::Error(m_path + ": the package is damaged: /" + (name ? name : "?") + ": " + problem);
+        }
+        m_verified.insert(index);
+    }
     // Start 0 and length -1 ask libzip for the compressed data as it is, with its CRC and sizes.
     return zip_source_zip(target, m_archive, index, 0, 0, -1);
 }

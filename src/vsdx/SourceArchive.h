@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 struct zip;
@@ -27,18 +28,25 @@ public:
     zip* archive() const { return m_archive; }
     // Whether the file is held in memory (entries can then be copied).
     bool isHeld() const { return !m_bytes.empty(); }
+    std::uint64_t heldSize() const { return m_bytes.size(); }
     // Whether the entry's compressed data can go into another archive as it is: the file is held in
     // memory and the entry is deflated or stored, the methods every drawing reader knows.
     bool canCopy(std::uint64_t index) const;
     // A source for zip_file_add on target that copies the entry's compressed data unchanged, or
     // nullptr with target's error set. It reads from this archive, which must outlive target's close.
+    // An entry not yet checked against its CRC is inflated in chunks and checked first: throws
+    // visio::Error naming the file and the part when it does not match.
     zip_source* copy(zip* target, std::uint64_t index) const;
+    // Notes that the entry's data was read in full and matched its CRC.
+    void markVerified(std::uint64_t index) { m_verified.insert(index); }
 
 private:
     SourceArchive() = default;
 
+    std::string m_path;
     std::string m_bytes; // the file, when held; the archive reads from it
     zip* m_archive = nullptr;
+    mutable std::set<std::uint64_t> m_verified;
 };
 
 } // namespace vsdx

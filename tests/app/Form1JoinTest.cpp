@@ -186,15 +186,18 @@ TEST_F(Form1Join, PushButton2ClickShowsPercentSignsOfFileNamesAsTheyAre)
     EXPECT_EQ(bar[0].text.remove(QChar(0x2060)), QStringLiteral("Processing: 100%p %v.vsdx"));
 }
 
-TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBox)
+TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBoxAndSaysWhatIsMissing)
 {
     QDir(output.path()).mkpath(QStringLiteral("joined.vsdx"));
     app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
     window.PushButton2_Click();
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.errorBoxes().size(), 1u);
+    EXPECT_TRUE(prompts.shown[1].text.contains(sample("Network.vsdx") + QStringLiteral("\r\nNot joined")))
+        << prompts.shown[1].text.toStdString();
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6")));
-    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("No joined drawing was written."));
+    EXPECT_TRUE(prompts.shown[1].text.endsWith(QStringLiteral("\r\n\r\nNo joined drawing was written.")))
+        << prompts.shown[1].text.toStdString();
     EXPECT_EQ(window.ProgressBar1->value(), 0);
     EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
 }
@@ -210,6 +213,30 @@ TEST_F(Form1Join, StartUpSaysSoWhenTheEngineCannotStart)
               QStringLiteral("Visio is not installed on this computer. You need to have it installed to use this "
                              "software without error."));
     EXPECT_TRUE(window.Frame1->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The window refuses a run whose joined drawing would replace a listed file: a warning names the
+// file, nothing is written, and the next run with another folder joins.
+TEST_F(Form1Join, PushButton2ClickRefusesAnOutputThatIsAListedFile)
+{
+    ASSERT_TRUE(QFile::copy(sample("Flowchart.vsdx"), joined()));
+    QFile listed(joined());
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    const QByteArray before = listed.readAll();
+    listed.close();
+    app::Form1& window = windowJoining({sample("Network.vsdx"), joined()});
+    window.PushButton2_Click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::Warning);
+    EXPECT_TRUE(prompts.shown[0].text.contains(joined())) << prompts.shown[0].text.toStdString();
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(listed.readAll(), before);
+    EXPECT_TRUE(bar.empty());
+    EXPECT_FALSE(window.JoinRunning);
 }
 
 } // namespace

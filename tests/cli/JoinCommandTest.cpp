@@ -1,8 +1,14 @@
 #include "cli/JoinCommand.h"
 #include "JoinedDrawing.h"
+#include "SourceHashes.h"
 #include "TestDrawings.h"
 #include "files/FolderWalk.h"
 #include "join/JoinLock.h"
+#include "join/OutputLock.h"
+#include "join/JoinRun.h"
+#include "join/Visio1.h"
+#include "core/MousePointer.h"
+#include "core/Trap.h"
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "reader/Xml.h"
@@ -19,6 +25,11 @@
 
 #include <algorithm>
 
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,11 +50,18 @@ std::vector<std::string> standard(const QStringList& paths)
 class JoinCommandTest : public testing::Test
 {
 protected:
+    // Runs the command; whatever it was given to join is as it was afterwards.
     int joinCommand(QStringList arguments)
     {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        return cli::joinCommand(arguments, engine, lock, outStream, errStream);
+        QStringList listed = arguments;
+        if (const qsizetype option = listed.indexOf(QStringLiteral("-o")); option >= 0)
+            listed.remove(option, std::min<qsizetype>(2, listed.size() - option));
+        const joincheck::SourceHashes sources(listed);
+        const int status = cli::joinCommand(arguments, engine, lock, outStream, errStream);
+        EXPECT_TRUE(sources.unchanged());
+        return status;
     }
 
     QString file(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -158,14 +176,95 @@ TEST_F(JoinCommandTest, AnOutputThatCannotBeWrittenGivesOneErrorAndLeavesNothing
               QStringList{QStringLiteral("joined.vsdx")});
 }
 
-TEST_F(JoinCommandTest, AnotherJoinIsMentionedAndTheRunGoesOn)
+// Another join of this user is no running Visio: the command line asks nothing about it (it could
+// not answer) and joins, unless that join writes the same output.
+TEST_F(JoinCommandTest, AnotherJoinElsewhereIsNoQuestionAndOneOnTheSameOutputStopsTheRun)
 {
     join::UserJoinLock other(QDir(folder.path()).filePath(QStringLiteral("join.lock")));
     ASSERT_TRUE(other.acquire());
     EXPECT_EQ(joinCommand({QStringLiteral("-o"), folder.path(), samples().at(0)}), cli::JoinedEverything);
-    EXPECT_TRUE(err.contains(QStringLiteral("Visio may be open.")));
-    EXPECT_TRUE(err.contains(QStringLiteral("Yes")));
-    EXPECT_TRUE(QFile::exists(file(QStringLiteral("joined.vsdx"))));
+    EXPECT_FALSE(err.contains(QStringLiteral("Visio may be open."))) << err.toStdString();
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    ASSERT_TRUE(QFile::exists(joined));
+    const QByteArray before = joincheck::fileHash(joined);
+
+    // The other join now writes this output, named through another spelling of the folder.
+    const join::OutputLock writing(folder.path() + QStringLiteral("/./joined.vsdx"));
+    ASSERT_TRUE(writing.isHeld());
+    out.clear();
+    err.clear();
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), folder.path(), samples().at(1), samples().at(0)}),
+              cli::NotEverythingJoined);
+    EXPECT_TRUE(err.contains(QStringLiteral("Another join is writing ") + joined)) << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Processing"))) << out.toStdString();
+    EXPECT_EQ(joincheck::fileHash(joined), before);
+}
+
+// Two processes joining into one folder at once: one joins, the other stops and says why; the
+// output is the whole join of one of them, never a mix.
+TEST_F(JoinCommandTest, TwoProcessesOnOneOutputDoNotMixTheirLists)
+{
+    const QStringList first{samples().at(0), corpus("pyvsdx__test1.vsdx")};
+    const QStringList second{samples().at(1), corpus("pyvsdx__test2.vsdx")};
+    QProcess one;
+    QProcess two;
+    for (auto [process, list] : {std::pair{&one, first}, std::pair{&two, second}}) {
+        process->setProgram(QStringLiteral(OSSILINE_JOIN_PROGRAM));
+        process->setArguments(QStringList{QStringLiteral("-o"), folder.path()} + list);
+        process->start();
+    }
+    ASSERT_TRUE(one.waitForFinished(120000));
+    ASSERT_TRUE(two.waitForFinished(120000));
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    const bool oneJoined = one.exitCode() == cli::JoinedEverything;
+    const bool twoJoined = two.exitCode() == cli::JoinedEverything;
+    ASSERT_TRUE(oneJoined || twoJoined) << one.readAllStandardError().toStdString()
+                                        << two.readAllStandardError().toStdString();
+    if (!(oneJoined && twoJoined)) {
+        QProcess& stopped = oneJoined ? two : one;
+        EXPECT_EQ(stopped.exitCode(), cli::NotEverythingJoined);
+        EXPECT_TRUE(QString::fromUtf8(stopped.readAllStandardError()).contains(QStringLiteral("Another join is writing")));
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(oneJoined ? first : second)));
+    } else {
+        // One ran after the other: the output is the later one's whole join.
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(first))
+                    || joincheck::isJoinOf(joined.toStdString(), standard(second)));
+    }
+}
+
+// The output must never be a file being joined, however it is named: the run refuses before it
+// writes anything, names the file and exits 2.
+TEST_F(JoinCommandTest, AnOutputThatIsASourceIsRefusedBeforeAnythingIsWritten)
+{
+    const QString joined = file(QStringLiteral("joined.vsdx"));
+    ASSERT_TRUE(QFile::copy(samples().at(0), joined));
+    const QString other = samples().at(1);
+    ASSERT_EQ(::symlink(joined.toLocal8Bit().constData(), file(QStringLiteral("link.vsdx")).toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(joined.toLocal8Bit().constData(), file(QStringLiteral("hard.vsdx")).toLocal8Bit().constData()), 0);
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QString named;
+    };
+    const std::vector<Case> cases = {
+        {"listed as it is", {QStringLiteral("-o"), folder.path(), other, joined, other}, joined},
+        {"through another spelling", {QStringLiteral("-o"), folder.path() + QStringLiteral("/."), other, folder.path() + QStringLiteral("//joined.vsdx")}, folder.path() + QStringLiteral("//joined.vsdx")},
+        {"beside itself", {QStringLiteral("--beside-first"), joined, other}, joined},
+        {"through a symbolic link", {QStringLiteral("-o"), folder.path(), other, file(QStringLiteral("link.vsdx"))}, file(QStringLiteral("link.vsdx"))},
+        {"through a hard link", {QStringLiteral("-o"), folder.path(), other, file(QStringLiteral("hard.vsdx"))}, file(QStringLiteral("hard.vsdx"))},
+    };
+    const QByteArray before = joincheck::fileHash(joined);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        out.clear();
+        err.clear();
+        EXPECT_EQ(joinCommand(c.arguments), cli::BadUsage);
+        EXPECT_TRUE(err.contains(c.named)) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_EQ(joincheck::fileHash(joined), before);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << "nothing but the three names of the file";
 }
 
 TEST_F(JoinCommandTest, BadUsage)
@@ -276,3 +375,214 @@ TEST_F(JoinCommandTest, TheProgramJoinsTheSamplesWithoutADisplay)
 }
 
 } // namespace
+
+namespace {
+
+// The join run over the built-in engine, for runs that change files while they go on.
+class Paths : public join::JoinList
+{
+public:
+    explicit Paths(QStringList paths)
+        : m_paths(std::move(paths))
+    {
+    }
+    int count() const override { return static_cast<int>(m_paths.size()); }
+    QString text(int position) const override { return m_paths.at(position - 1); }
+
+private:
+    QStringList m_paths;
+};
+
+class NoHourglass : public core::PointerHost
+{
+public:
+    void setMousePointer(core::MousePointer) override { }
+    core::MousePointer mousePointer() const override { return core::MousePointer::Default; }
+};
+
+// Calls before(file number) each time the run turns to the next file, before it reads it.
+class Interrupting : public join::JoinProgress
+{
+public:
+    std::function<void(int)> before;
+    void showProgress(double, const QString&) override { ++m_file; }
+    void resetProgress() override { }
+    void processEvents() override
+    {
+        if (before)
+            before(m_file);
+    }
+
+private:
+    int m_file = 0;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Faults while a join runs: sources that go or change after they were listed, a file listed twice.
+// Each file is joined as it is when the run reads it, or reported; the sources stay as they are.
+TEST_F(JoinCommandTest, SourcesThatGoOrChangeWhileTheRunGoesOnAreReportedOrJoinedAsRead)
+{
+    const QString first = file(QStringLiteral("first.vsdx"));
+    const QString second = file(QStringLiteral("second.vsdx"));
+    const QString third = file(QStringLiteral("third.vsdx"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change; // done when the run turns to the second file
+        bool joinedEverything;
+        QStringList joinedAs; // the files whose pages the output holds, as they are after the change
+    };
+    const std::vector<Case> cases = {
+        {"the second goes", [&] { QFile::remove(second); }, false, {first, third}},
+        {"the second changes", [&] { QFile::remove(second); QFile::copy(samples().at(3), second); }, true,
+         {first, second, third}},
+        {"listed twice", [] {}, true, {first, second, third}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, content] : {std::pair{first, 0}, std::pair{second, 1}, std::pair{third, 2}}) {
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(samples().at(content), path));
+        }
+        const QString joined = QDir(folder.path()).filePath(QStringLiteral("out/joined.vsdx"));
+        QDir().mkpath(QFileInfo(joined).absolutePath());
+        const bool twice = std::string_view(c.what) == "listed twice";
+        const QStringList listed = twice ? QStringList{first, second, second} : QStringList{first, second, third};
+        testsupport::ScriptedPrompts prompts;
+        NoHourglass pointer;
+        join::Visio1 visio1({engine, prompts, pointer, lock});
+        core::Trap trap(prompts, QStringLiteral("in test "));
+        Interrupting progress;
+        progress.before = [&](int file) {
+            if (file == 2)
+                c.change();
+        };
+        const joincheck::SourceHashes sources(listed);
+        const join::JoinResult result = join::runJoin(
+            visio1, Paths(listed), {join::OutputChoice::Place::Folder, QFileInfo(joined).absolutePath()}, progress, trap);
+        EXPECT_EQ(result.joinedEverything, c.joinedEverything) << result.report.toStdString();
+        if (!c.joinedEverything) {
+            EXPECT_TRUE(result.report.contains(second)) << result.report.toStdString();
+        }
+        EXPECT_TRUE(prompts.errorBoxes().empty());
+        const QStringList expected = twice ? QStringList{first, second, second} : c.joinedAs;
+        EXPECT_TRUE(joincheck::isJoinOf(joined.toStdString(), standard(expected)));
+        if (!std::string_view(c.what).starts_with("the second")) {
+            EXPECT_TRUE(sources.unchanged());
+        }
+        QFile::remove(joined);
+    }
+}
+
+// A disk that fills while the joined drawing is written: the write fails with the output named,
+// no temporary file is left, whatever the folder held stays a readable drawing, and the run does
+// not say "Done.".
+TEST_F(JoinCommandTest, AFullDiskFailsTheRunAndLeavesNoBrokenFile)
+{
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    const QString joined = QDir(outFolder).filePath(QStringLiteral("joined.vsdx"));
+    const QStringList sources = QStringList{samples()} << corpus("pyvsdx__media.vsdx");
+    const QString report = file(QStringLiteral("report.txt"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file may grow to 16 KB, less than the joined drawing needs: a write beyond fails with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{16000, 16000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString text;
+        QTextStream stream(&text);
+        vsdx::Engine childEngine;
+        join::UserJoinLock childLock(file(QStringLiteral("child.lock")));
+        const int status =
+            cli::joinCommand(QStringList{QStringLiteral("-o"), outFolder} + sources, childEngine, childLock, stream, stream);
+        stream.flush();
+        const struct rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        QFile output(report);
+        if (output.open(QIODevice::WriteOnly))
+            output.write(text.toUtf8());
+        output.close();
+        ::_exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const QString said = QString::fromUtf8(contentOf(report));
+    EXPECT_EQ(WEXITSTATUS(status), cli::NotEverythingJoined) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Cannot write ") + joined)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Done."))) << said.toStdString();
+    // The report says which files the output lacks.
+    for (const QString& missing : sources.mid(2))
+        EXPECT_TRUE(said.contains(missing + QStringLiteral("\nNot joined: the joined drawing could not be written")))
+            << said.toStdString();
+    EXPECT_EQ(QDir(outFolder).entryList(QDir::Files | QDir::Hidden), QDir(outFolder).entryList(QStringList{QStringLiteral("joined.vsdx")}, QDir::Files))
+        << "a temporary file was left";
+    if (QFile::exists(joined)) {
+        EXPECT_TRUE(ossiline::testreader::render(joined.toStdString()).isRead);
+    }
+}
+
+// A read-only output folder: one error naming the output, nothing written, no "Done.".
+TEST_F(JoinCommandTest, AReadOnlyOutputFolderFailsTheRunAndWritesNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    ASSERT_TRUE(QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), outFolder} + samples()), cli::NotEverythingJoined);
+    QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(err.contains(QStringLiteral("Cannot write ") + QDir(outFolder).filePath(QStringLiteral("joined.vsdx"))))
+        << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Done.")));
+    EXPECT_TRUE(QDir(outFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A file is joined or reported: "Done." and exit 0 only when every page of every file arrived.
+// A drawing with an ID beyond the format is unreadable, named with its part; page names XML forbids
+// are joined under names XML allows, still unique in the output.
+TEST_F(JoinCommandTest, AFileIsJoinedInFullOrReported)
+{
+    using Parts = std::map<std::string, std::string>;
+    const auto drawing = [&](const QString& name, const std::string& pageName, const std::string& styleId) {
+        Parts parts = ossiline::testreader::minimalDrawing(pageName);
+        if (!styleId.empty()) {
+            std::string& document = parts["visio/document.xml"];
+            document.insert(document.find("</StyleSheets>"),
+                            "<StyleSheet ID='" + styleId + "' NameU='Big' Name='Big' LineStyle='0'/>");
+        }
+        const QString path = file(name);
+        EXPECT_TRUE(ossiline::testreader::writeZip(path.toStdString(), parts));
+        return path;
+    };
+    const QString first = drawing(QStringLiteral("first.vsdx"), "A&#1;", "");
+    const QString huge = drawing(QStringLiteral("huge.vsdx"), "Page-1", "9223372036854775807");
+    const QString control = drawing(QStringLiteral("control.vsdx"), "A&#2;", "");
+    const QString outFolder = file(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), outFolder, first, huge, control}), cli::NotEverythingJoined);
+    EXPECT_FALSE(out.contains(QStringLiteral("Done."))) << out.toStdString();
+    EXPECT_TRUE(out.contains(huge + QStringLiteral("\nhuge.vsdx: the package is damaged: /visio/document.xml: style ID")))
+        << out.toStdString();
+    const QString joined = QDir(outFolder).filePath(QStringLiteral("joined.vsdx"));
+    const auto pages = joincheck::packagePages(joined.toStdString());
+    std::vector<std::string> names;
+    for (const auto& page : pages)
+        names.push_back(page.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A\xEF\xBF\xBD", "A\xEF\xBF\xBD" "1"}));
+    EXPECT_TRUE(ossiline::testreader::render(joined.toStdString()).isRead);
+
+    out.clear();
+    EXPECT_EQ(joinCommand({QStringLiteral("-o"), outFolder, first, control}), cli::JoinedEverything);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nDone.\n"))) << out.toStdString();
+}

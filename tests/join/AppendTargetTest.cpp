@@ -256,6 +256,8 @@ struct MemberFailure
     std::string documentPath;
     int times;
     std::vector<int> lines;
+    // A failed step of copying the pages (lines 6 and 8) leaves the file not joined in full.
+    bool joinedInFull = true;
 };
 
 class AppendTargetFailureTest : public JoinFixture, public testing::WithParamInterface<MemberFailure>
@@ -271,7 +273,10 @@ protected:
 TEST_P(AppendTargetFailureTest, ReportsTheStepAndGoesOn)
 {
     engine.failOn(GetParam().member, GetParam().documentPath, GetParam().times);
-    EXPECT_TRUE(visio1().AppendTarget(SourcePath, TargetPath));
+    EXPECT_EQ(visio1().AppendTarget(SourcePath, TargetPath), GetParam().joinedInFull);
+    // A file not joined in full is reported with the reason, so the run does not say "Done.".
+    EXPECT_EQ(visio1().UnreadableFiles().contains(SourcePath),
+              !GetParam().joinedInFull);
     std::vector<std::string> expected;
     for (const int line : GetParam().lines)
         expected.push_back("in Varnetta2021/08/31.Visio1.AppendTarget at line " + std::to_string(line));
@@ -284,15 +289,16 @@ TEST_P(AppendTargetFailureTest, ReportsTheStepAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(Members,
                          AppendTargetFailureTest,
                          testing::Values(MemberFailure{"Application.setAlertResponse", Source, 1, {4}},
-                                         MemberFailure{"Window.setPage", Source, 1, {6}},
-                                         MemberFailure{"Page.setName", Target, 1, {6}},
+                                         MemberFailure{"Window.setPage", Source, 1, {6}, false},
+                                         MemberFailure{"Page.setName", Target, 1, {6}, false},
                                          // Nothing copied leaves nothing to paste.
-                                         MemberFailure{"Selection.copy", Source, 1, {6, 6}},
+                                         MemberFailure{"Selection.copy", Source, 1, {6, 6}, false},
                                          // The version test failing takes the keep-coordinates branch.
-                                         MemberFailure{"Application.version", Target, 1, {6}},
+                                         MemberFailure{"Application.version", Target, 1, {6}, false},
+                                         // The save between the passes is not the last word on the output.
                                          MemberFailure{"Document.save", Target, 1, {7}},
-                                         MemberFailure{"Cell.setFormulaU", Source, 1, {8}},
-                                         MemberFailure{"Page.setBackPage", Target, 1, {8}},
+                                         MemberFailure{"Cell.setFormulaU", Source, 1, {8}, false},
+                                         MemberFailure{"Page.setBackPage", Target, 1, {8}, false},
                                          MemberFailure{"Engine.emptyClipboard", "", 1, {9}},
                                          MemberFailure{"Application.quit", Target, 1, {9}},
                                          MemberFailure{"Document.close", Source, 1, {10}},

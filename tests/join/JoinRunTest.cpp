@@ -162,16 +162,21 @@ TEST_F(JoinRunTest, AnUnreadableFirstFileLetsTheNextReadableOneBecomeTheOutput)
         prompts.messages()[0].endsWith(QStringLiteral("\r\n\r\n") + writtenTo(QStringLiteral("first/joined.vsdx"))));
 }
 
-TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneError)
+TEST_F(JoinRunTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneErrorAndSaysWhatIsMissing)
 {
     engine.unwritable = {"out/joined.vsdx"};
     const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"});
     EXPECT_FALSE(result.joinedEverything);
     EXPECT_TRUE(result.outputWriteFailed);
-    // The error box, then the report that says nothing was written.
+    // The error box, then the report: every file the output lacks, no "Done.", and that nothing was
+    // written.
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(errorLocations(), std::vector<std::string>{"in Varnetta2021/08/31.Visio1.CreateTarget at line 6"});
-    EXPECT_EQ(prompts.shown[1].text, NoneWritten);
+    for (const char* missing : {"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"})
+        EXPECT_TRUE(result.report.contains(QString::fromLatin1(missing) + QStringLiteral("\r\nNot joined: the joined drawing could not be written")))
+            << result.report.toStdString();
+    EXPECT_FALSE(result.report.startsWith(QStringLiteral("Done.")));
+    EXPECT_TRUE(prompts.shown[1].text.endsWith(NoneWritten)) << prompts.shown[1].text.toStdString();
     // No later file was opened, nothing was written.
     EXPECT_EQ(engine.calls("Documents.open").size(), 1u);
     EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u);
