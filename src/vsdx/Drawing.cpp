@@ -348,6 +348,16 @@ pugi::xml_node Drawing::pageNamed(std::string_view name)
     return {};
 }
 
+bool Drawing::hasPageNamed(std::string_view name)
+{
+    for (pugi::xml_node page : pagesList().children("Page")) {
+        if (name == pageName(page)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 pugi::xml_node Drawing::addPage()
 {
     pugi::xml_node list = pagesList();

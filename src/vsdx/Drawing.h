@@ -62,6 +62,8 @@ public:
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
     pugi::xml_node pageNamed(std::string_view name);
+    // Whether a page has name as its name (pageName()).
+    bool hasPageNamed(std::string_view name);
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
     // that named its old name, in the document and in every page for which keepsReferences (when
     // given) is false. NameU becomes name too, or "name.N" when another page uses name as its
@@ -82,8 +84,14 @@ public:
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
-    // or a failed write (path is then unchanged).
+    // or a failed write (path is then unchanged). The same as prepareSave() then write().
     void saveAs(const std::string& path);
+    // Makes the drawing the type path's extension names, as saveAs() does, without writing it. Throws
+    // visio::Error for an extension the engine cannot write.
+    void prepareSave(const std::string& path);
+    // Writes the drawing, made ready by prepareSave(), to path. Throws visio::Error naming path when
+    // the write fails; path is then unchanged.
+    void write(const std::string& path, const KeepAlive& keepAlive = {});
 
 private:
     explicit Drawing(std::unique_ptr<Package> package);

@@ -142,7 +142,7 @@ void Drawing::markForRecalculation()
     property.append_child("vt:bool").text().set("true");
 }
 
-void Drawing::saveAs(const std::string& path)
+void Drawing::prepareSave(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
     const auto type = std::find_if(
@@ -178,6 +178,10 @@ void Drawing::saveAs(const std::string& path)
         }
     }
     m_package->setContentType(m_documentPart, type->contentType);
+}
+
+void Drawing::write(const std::string& path, const KeepAlive& keepAlive)
+{
     // Background pages after foreground pages, in the order Visio lists them.
     if (!m_pagesPart.empty()) {
         pugi::xml_node list = pagesList();
@@ -191,7 +195,13 @@ void Drawing::saveAs(const std::string& path)
     if (m_needsRecalculation) {
         markForRecalculation();
     }
-    m_package->write(path);
+    m_package->write(path, keepAlive);
+}
+
+void Drawing::saveAs(const std::string& path)
+{
+    prepareSave(path);
+    write(path);
 }
 
 } // namespace vsdx

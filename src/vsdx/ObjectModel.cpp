@@ -1,8 +1,10 @@
 #include "vsdx/ObjectModel.h"
 
 #include "vsdx/Clipboard.h"
+#include "vsdx/DocumentCache.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/NameReferences.h"
+#include "vsdx/SaveFile.h"
 
 // The application side of the object model: instances, documents and windows.
 namespace vsdx {
@@ -76,17 +78,42 @@ int WindowImpl::itemStatus(int index) const
 
 // ---- Document
 
-DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path)
+DocumentImpl::DocumentImpl(ApplicationImpl& application,
+                           std::shared_ptr<Drawing> drawing,
+                           std::string path,
+                           std::string heldKey)
     : m_application(application)
     , m_drawing(std::move(drawing))
     , m_path(std::move(path))
+    , m_heldKey(std::move(heldKey))
+    , m_heldRun(application.documentCache().run())
 {
     // Only told apart within the process, which is all the clipboard spans.
     static unsigned long long documentsOpened = 0;
     m_serial = ++documentsOpened;
 }
 
-DocumentImpl::~DocumentImpl() = default;
+DocumentImpl::~DocumentImpl()
+{
+    if (isHeld()) {
+        m_application.documentCache().close(m_heldKey, *m_drawing);
+    }
+}
+
+bool DocumentImpl::isHeld() const
+{
+    const DocumentCache& cache = m_application.documentCache();
+    return !m_heldKey.empty() && cache.isRunning() && cache.run() == m_heldRun;
+}
+
+void DocumentImpl::beginEdit()
+{
+    if (!m_modified && isHeld()) {
+        m_application.documentCache().beforeEdit(
+            m_heldKey, *m_drawing, m_application.alertResponse() == visio::AlertResponseYes);
+    }
+    m_modified = true;
+}
 
 void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
 {
@@ -130,17 +157,37 @@ void DocumentImpl::resolvePastedReferences()
     m_unresolved.clear();
 }
 
-void DocumentImpl::save()
+void DocumentImpl::saveTo(const std::string& path)
 {
     resolvePastedReferences();
-    m_drawing->saveAs(m_path);
+    DocumentCache& cache = m_application.documentCache();
+    if (!cache.isRunning()) {
+        m_drawing->saveAs(path);
+        return;
+    }
+    m_drawing->prepareSave(path);
+    const std::string key = DocumentCache::identity(path);
+    if (!isHeld() || m_heldKey != key) {
+        // The file is written when the run ends; a folder that takes no file fails the save now.
+        SaveFile::checkFolder(path);
+        if (isHeld()) {
+            cache.leave(m_heldKey, *m_drawing);
+        }
+    }
+    cache.hold(key, path, m_drawing);
+    m_heldKey = key;
+    m_heldRun = cache.run();
+}
+
+void DocumentImpl::save()
+{
+    saveTo(m_path);
     m_modified = false;
 }
 
 void DocumentImpl::saveAs(std::string_view path)
 {
-    resolvePastedReferences();
-    m_drawing->saveAs(std::string(path));
+    saveTo(std::string(path));
     m_path = path;
     m_modified = false;
 }
@@ -165,9 +212,14 @@ visio::Page& DocumentImpl::item(int index)
     return pageFor(pages[static_cast<size_t>(index - 1)]);
 }
 
+bool DocumentImpl::contains(std::string_view name) const
+{
+    return m_drawing->hasPageNamed(name);
+}
+
 visio::Page& DocumentImpl::add()
 {
-    markModified();
+    beginEdit();
     return pageFor(m_drawing->addPage());
 }
 
@@ -182,10 +234,27 @@ PageImpl& DocumentImpl::pageFor(pugi::xml_node element)
 
 // ---- Application
 
+ApplicationImpl::ApplicationImpl(std::shared_ptr<DocumentCache> documents)
+    : m_documentCache(std::move(documents))
+{
+}
+
 ApplicationImpl::~ApplicationImpl()
 {
     // Destroyed without quit(): unsaved edits are dropped, never written behind the caller's back
-    // from a destructor that cannot report a failure.
+    // from a destructor that cannot report a failure. A drawing a run holds is only kept in memory,
+    // so it is saved there as quit() would, under the answer Yes.
+    if (m_alertResponse == visio::AlertResponseYes) {
+        for (const auto& document : m_documents) {
+            if (document->isModified() && document->isHeld()) {
+                try {
+                    document->save();
+                } catch (const visio::Error&) {
+                    // The run then reports the file's last save as lost when it ends.
+                }
+            }
+        }
+    }
     m_documents.clear();
 }
 
@@ -227,8 +296,15 @@ visio::Document& ApplicationImpl::open(std::string_view path)
     if (m_hasQuit) {
         throw visio::Error("The engine instance has quit");
     }
-    auto drawing = Drawing::open(std::string(path));
-    m_documents.push_back(std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path)));
+    // During a run, a file saved in it opens as the drawing the run holds for it.
+    const std::string key = m_documentCache->isRunning() ? DocumentCache::identity(std::string(path)) : std::string();
+    std::shared_ptr<Drawing> drawing = key.empty() ? nullptr : m_documentCache->open(key);
+    std::string heldKey = drawing ? key : std::string();
+    if (!drawing) {
+        drawing = Drawing::open(std::string(path));
+    }
+    m_documents.push_back(
+        std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path), std::move(heldKey)));
     return *m_documents.back();
 }
 

@@ -14,6 +14,7 @@
 namespace vsdx {
 
 class Drawing;
+class DocumentCache;
 class DocumentImpl;
 struct Clipboard;
 class PageImpl;
@@ -165,7 +166,8 @@ class ApplicationImpl;
 class DocumentImpl final : public visio::Document, public visio::Pages
 {
 public:
-    DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path);
+    // heldKey: the file's key in the engine's DocumentCache when drawing came from there, else "".
+    DocumentImpl(ApplicationImpl& application, std::shared_ptr<Drawing> drawing, std::string path, std::string heldKey);
     ~DocumentImpl() override;
 
     std::string fullName() const override { return m_path; }
@@ -176,13 +178,18 @@ public:
 
     int count() const override;
     visio::Page& item(int index) override;
+    bool contains(std::string_view name) const override;
     visio::Page& add() override;
 
     Drawing& drawing() { return *m_drawing; }
     WindowImpl& window() { return m_window; }
     PageImpl& pageFor(pugi::xml_node element);
-    void markModified() { m_modified = true; }
+    // Called before every change to the drawing: the engine keeps a run's last save of the file
+    // safe from changes that may yet be discarded (DocumentCache::beforeEdit).
+    void beginEdit();
     bool isModified() const { return m_modified; }
+    // Whether the drawing is one the engine's run holds for its file.
+    bool isHeld() const;
     // Identifies this open document in what it copies to the clipboard.
     unsigned long long serial() const { return m_serial; }
 
@@ -202,9 +209,14 @@ private:
         std::string sourcePageLocal;
     };
 
+    // Saves the drawing to path: during a run into the engine's cache, otherwise to the file.
+    void saveTo(const std::string& path);
+
     ApplicationImpl& m_application;
-    std::unique_ptr<Drawing> m_drawing;
+    std::shared_ptr<Drawing> m_drawing;
     std::string m_path;
+    std::string m_heldKey;
+    unsigned long long m_heldRun = 0;
     bool m_modified = false;
     unsigned long long m_serial;
     std::map<const void*, Origin> m_origins; // every page pasted onto while open
@@ -216,6 +228,7 @@ private:
 class ApplicationImpl final : public visio::Application, public visio::Documents
 {
 public:
+    explicit ApplicationImpl(std::shared_ptr<DocumentCache> documents);
     ~ApplicationImpl() override;
 
     bool isVisible() const override { return m_visible; }
@@ -234,8 +247,10 @@ public:
 
     // Closes and destroys document (called by DocumentImpl::close()).
     void closeDocument(DocumentImpl& document);
+    DocumentCache& documentCache() { return *m_documentCache; }
 
 private:
+    std::shared_ptr<DocumentCache> m_documentCache;
     bool m_visible = false;
     bool m_hasQuit = false;
     int m_alertResponse = visio::AlertResponseNone;

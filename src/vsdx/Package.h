@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -13,6 +14,9 @@
 namespace vsdx {
 
 class SourceArchive;
+
+// Called between small steps of long work, so that a window can handle its events (may be empty).
+using KeepAlive = std::function<void()>;
 
 // One relationship of a part (or of the package itself). Internal targets are held as absolute part
 // names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
@@ -96,9 +100,9 @@ public:
     // A part name "<folder>/<stem><n>.<extension>" not yet used, n counting from 1.
     std::string uniquePartName(std::string_view folder, std::string_view stem, std::string_view extension) const;
 
-    // Writes the package as a zip to path through a temporary file beside it that is renamed over it,
-    // so path is either the old file or the complete new one. Throws visio::Error when it fails.
-    void write(const std::string& path);
+    // Writes the package as a zip to path through SaveFile, so path is either the old file or the
+    // complete new one. Throws visio::Error naming path when it fails.
+    void write(const std::string& path, const KeepAlive& keepAlive = {});
 
 private:
     struct Part

@@ -2,22 +2,18 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
+#include "vsdx/SaveFile.h"
 #include "vsdx/SourceArchive.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 // Writing a package: content types and relationships regenerated from the parts, then the zip
-// written beside the target and renamed over it.
+// written through SaveFile.
 namespace vsdx {
 namespace {
 
@@ -97,7 +93,7 @@ std::string Package::serialisedRelationships(const std::string& source) const
     return xml::serialise(doc);
 }
 
-void Package::write(const std::string& path)
+void Package::write(const std::string& path, const KeepAlive& keepAlive)
 {
     // The entries' bytes must outlive zip_close, which is when libzip reads them. An entry whose
     // content is byte for byte what was read is copied compressed from the archive read: a join saves
@@ -144,31 +140,32 @@ void Package::write(const std::string& path)
         return (a.name == "_rels/.rels") > (b.name == "_rels/.rels");
     });
 
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
-    }
-    ::close(descriptor);
-    struct RemoveUnlessCommitted
-    {
-        std::string path;
-        bool committed = false;
-        ~RemoveUnlessCommitted()
-        {
-            if (!committed) {
-                std::remove(path.c_str());
-            }
-        }
-    } guard{temporary};
-
-    int errorCode = 0;
-    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &errorCode);
+    // The archive is built in memory and then written through SaveFile, which flushes it to disk
+    // before it replaces the file.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* const memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* const archive = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        throw visio::Error("Cannot write " + path + ": the archive cannot be created (libzip error "
-                           + std::to_string(errorCode) + ")");
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (memory) {
+            zip_source_free(memory);
+        }
+        throw visio::Error("Cannot write " + path + ": the archive cannot be created (" + reason + ")");
     }
+    zip_error_fini(&error);
+    zip_source_keep(memory);
+    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memoryOwner(memory, zip_source_free);
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
+    if (keepAlive) {
+        zip_register_progress_callback_with_state(
+            archive,
+            0.001,
+            [](zip_t*, double, void* state) { (*static_cast<const KeepAlive*>(state))(); },
+            nullptr,
+            const_cast<KeepAlive*>(&keepAlive));
+    }
     for (const Entry& entry : entries) {
         const std::string& name = entry.name;
         const bool copied = entry.copyOf >= 0 && m_source;
@@ -191,13 +188,28 @@ void Package::write(const std::string& path)
         throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
     }
     owner.release();
-    struct stat existing;
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
-    ::chmod(temporary.c_str(), mode);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
+
+    SaveFile file(path);
+    if (zip_source_open(memory) != 0) {
+        throw visio::Error("Cannot write " + path + ": " + zip_error_strerror(zip_source_error(memory)));
     }
-    guard.committed = true;
+    std::string chunk(64 << 10, '\0');
+    while (true) {
+        const zip_int64_t got = zip_source_read(memory, chunk.data(), chunk.size());
+        if (got < 0) {
+            zip_source_close(memory);
+            throw visio::Error("Cannot write " + path + ": " + zip_error_strerror(zip_source_error(memory)));
+        }
+        if (got == 0) {
+            break;
+        }
+        file.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
+        if (keepAlive) {
+            keepAlive();
+        }
+    }
+    zip_source_close(memory);
+    file.commit();
 }
 
 } // namespace vsdx

@@ -95,6 +95,7 @@ void CellImpl::setFormulaU(std::string_view formula)
     if (formula.empty()) {
         throw visio::Error("Cannot set cell " + m_name + " to an empty formula");
     }
+    m_document.beginEdit();
     const pugi::xml_node owner = m_owner(true);
     if (!owner) {
         throw visio::Error("Cannot set cell " + m_name + ": the layer it belongs to no longer exists");
@@ -110,7 +111,6 @@ void CellImpl::setFormulaU(std::string_view formula)
         }
         (cell.attribute("F") ? cell.attribute("F") : cell.append_attribute("F")).set_value(text.c_str());
     }
-    m_document.markModified();
 }
 
 // ---- Shape
@@ -250,10 +250,10 @@ void PageImpl::setName(std::string_view name)
     if (name.empty()) {
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
+    m_document.beginEdit();
     // Pasted pages keep naming pages as their source did until they are resolved at save.
     m_document.drawing().renamePage(
         m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
-    m_document.markModified();
 }
 
 int PageImpl::background() const
@@ -272,6 +272,7 @@ void PageImpl::setBackground(int value)
             }
         }
     }
+    m_document.beginEdit();
     pugi::xml_attribute attribute = m_element.attribute("Background");
     if (!attribute) {
         attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
@@ -295,7 +296,6 @@ void PageImpl::setBackground(int value)
             list.prepend_move(m_element);
         }
     }
-    m_document.markModified();
 }
 
 std::string PageImpl::backPage() const
@@ -315,8 +315,8 @@ std::string PageImpl::backPage() const
 void PageImpl::setBackPage(std::string_view name)
 {
     if (name.empty()) {
+        m_document.beginEdit();
         m_element.remove_attribute("BackPage");
-        m_document.markModified();
         return;
     }
     pugi::xml_node target = m_document.drawing().pageNamed(name);
@@ -325,12 +325,12 @@ void PageImpl::setBackPage(std::string_view name)
                            + "\": no other background page has that name");
     }
     // The format stores the background page's ID; the object model names it.
+    m_document.beginEdit();
     pugi::xml_attribute attribute = m_element.attribute("BackPage");
     if (!attribute) {
         attribute = m_element.append_attribute("BackPage");
     }
     attribute.set_value(target.attribute("ID").value());
-    m_document.markModified();
 }
 
 visio::Shape& PageImpl::pageSheet()
@@ -356,12 +356,12 @@ void PageImpl::paste(int flags)
         throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
     }
     const bool wasEmpty = shapeNodes().empty();
+    m_document.beginEdit();
     m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
     if (wasEmpty) {
         m_document.notePaste(m_element, *clip);
     }
-    m_document.markModified();
 }
 
 const std::vector<pugi::xml_node>& PageImpl::shapeNodes() const
