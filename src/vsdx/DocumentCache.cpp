@@ -136,6 +136,11 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
     }
     if (!held->isEdited) {
         held->isOpen = false;
+        try {
+            held->drawing->settle(m_keepAlive);
+        } catch (const visio::Error&) {
+            // Settling only saves memory: the parts stay parsed and are written from that.
+        }
         return;
     }
     if (!held->isWritten) {

@@ -99,7 +99,7 @@ void Drawing::checkStructure()
                 pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
             // Checked pages are held as read until used: a join opens the growing output for each
             // file it appends and changes none of the pages already in it.
-            m_package->releaseIfUnchanged(pagePart(page));
+            m_package->releaseParsed(pagePart(page));
         }
     }
     ids.clear();
@@ -118,6 +118,7 @@ void Drawing::checkStructure()
                 if (std::string_view(m_package->xml(part).document_element().name()) != "MasterContents") {
                     damaged(part, "the master part's root element is not MasterContents");
                 }
+                // Kept parsed unless it reads back as written: a paste compares masters as serialised.
                 m_package->releaseIfUnchanged(part);
             }
         }
@@ -137,6 +138,22 @@ void Drawing::checkStructure()
             damaged(m_documentPart, "style ID \"" + id + "\" is missing or used twice");
         }
     }
+}
+
+void Drawing::settle(const KeepAlive& keepAlive)
+{
+    // A join's output would otherwise hold every page it took in, parsed, at several times the size
+    // of its text; the next append changes none of them. The parts every append changes stay parsed.
+    std::set<std::string> living = {m_documentPart, m_pagesPart, m_mastersPart};
+    if (const Relationship* comments = m_package->relationshipOfType(m_documentPart, format::rel::Comments)) {
+        living.insert(comments->target);
+    }
+    for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
+        if (const Relationship* properties = m_package->relationshipOfType("", type)) {
+            living.insert(properties->target);
+        }
+    }
+    m_package->settle([&](const std::string& part) { return living.count(part) > 0; }, keepAlive);
 }
 
 pugi::xml_node Drawing::document()
@@ -227,18 +244,85 @@ pugi::xml_node Drawing::commentsList(bool create)
     return root;
 }
 
+PageIndex& Drawing::pageIndex()
+{
+    if (!m_hasPageIndex) {
+        m_pageIndex.build(m_pagesPart.empty() ? pugi::xml_node() : pagesList());
+        m_hasPageIndex = true;
+    }
+    return m_pageIndex;
+}
+
 std::vector<pugi::xml_node> Drawing::pages()
 {
-    std::vector<pugi::xml_node> foreground;
-    std::vector<pugi::xml_node> background;
-    if (m_pagesPart.empty()) {
-        return foreground;
+    return pageIndex().ordered();
+}
+
+size_t Drawing::pageCount()
+{
+    return pageIndex().count();
+}
+
+pugi::xml_node Drawing::pageAt(size_t position)
+{
+    return pageIndex().at(position);
+}
+
+pugi::xml_node Drawing::pageWithId(std::string_view id)
+{
+    return pageIndex().withId(id);
+}
+
+PageReferences& Drawing::pageReferences()
+{
+    if (!m_pageReferences.isBuilt()) {
+        // Read once, when a page is first renamed: a drawing only read (a join's sources) never is.
+        for (pugi::xml_node page : pages()) {
+            scanPageReferences(page);
+        }
+        m_pageReferences.setBuilt();
     }
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        (isBackground(page) ? background : foreground).push_back(page);
+    return m_pageReferences;
+}
+
+void Drawing::scanPageReferences(pugi::xml_node page)
+{
+    // Only Pages[...] formulas and SubAddress cells name pages; a part held as read that has neither
+    // is left unparsed.
+    const std::string part = pagePart(page);
+    const bool mayName = m_package->mayContain(part, {"Pages[", "SubAddress"});
+    m_pageReferences.scan(page, {page.child("PageSheet"), mayName ? pageContents(page) : pugi::xml_node()});
+}
+
+void Drawing::pageChanged(pugi::xml_node page)
+{
+    if (m_pageReferences.isBuilt()) {
+        scanPageReferences(page);
     }
-    foreground.insert(foreground.end(), background.begin(), background.end());
-    return foreground;
+}
+
+void Drawing::setBackground(pugi::xml_node page, bool background)
+{
+    pugi::xml_attribute attribute = page.attribute("Background");
+    if (!attribute) {
+        attribute = page.insert_attribute_after("Background", page.attribute("Name"));
+    }
+    const bool wasBackground = isBackground(page);
+    attribute.set_value(background ? "1" : "0");
+    // As in Visio, a page that changes kind moves to the end of its kind's pages.
+    if (wasBackground == background) {
+        return;
+    }
+    pugi::xml_node list = page.parent();
+    const pugi::xml_node lastForeground = pageIndex().lastForeground();
+    if (background) {
+        list.append_move(page);
+    } else if (lastForeground) {
+        list.insert_move_after(page, lastForeground);
+    } else {
+        list.prepend_move(page);
+    }
+    pageIndex().kindChanged(page, background);
 }
 
 std::string Drawing::pagePart(pugi::xml_node page) const
@@ -323,10 +407,7 @@ pugi::xml_node Drawing::styleCell(pugi::xml_node sheet, std::string_view name)
 long long Drawing::nextPageId()
 {
     // IDs are unsigned 32-bit numbers in the format; a hostile file may use the largest.
-    long long next = 0;
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        next = std::max(next, page.attribute("ID").as_llong() + 1);
-    }
+    const long long next = pageIndex().nextId();
     if (next > 0xFFFFFFFFll) {
         throw visio::Error(fileName() + ": no page ID is left for a new page");
     }
@@ -335,41 +416,22 @@ long long Drawing::nextPageId()
 
 pugi::xml_node Drawing::pageNamed(std::string_view name)
 {
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        if (name == pageName(page)) {
-            return page;
-        }
-    }
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        if (name == page.attribute("NameU").value()) {
-            return page;
-        }
-    }
-    return {};
+    return pageIndex().named(name);
 }
 
 bool Drawing::hasPageNamed(std::string_view name)
 {
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        if (name == pageName(page)) {
-            return true;
-        }
-    }
-    return false;
+    return pageIndex().hasName(name);
 }
 
 pugi::xml_node Drawing::addPage()
 {
     pugi::xml_node list = pagesList();
+    PageIndex& index = pageIndex();
     const auto taken = [&](const std::string& name) {
-        for (pugi::xml_node page : list.children("Page")) {
-            if (name == page.attribute("Name").value() || name == page.attribute("NameU").value()) {
-                return true;
-            }
-        }
-        return false;
+        return index.isTaken("Name", name) || index.isTaken("NameU", name);
     };
-    int number = static_cast<int>(std::distance(list.children("Page").begin(), list.children("Page").end())) + 1;
+    int number = static_cast<int>(index.count()) + 1;
     while (taken("Page-" + std::to_string(number))) {
         ++number;
     }
@@ -380,12 +442,7 @@ pugi::xml_node Drawing::addPage()
     const std::string relationshipId = m_package->addRelationship(m_pagesPart, format::rel::Page, part);
 
     // After the last foreground page, where Visio's Pages.Add puts it.
-    pugi::xml_node lastForeground;
-    for (pugi::xml_node page : list.children("Page")) {
-        if (!isBackground(page)) {
-            lastForeground = page;
-        }
-    }
+    const pugi::xml_node lastForeground = index.lastForeground();
     pugi::xml_node page = lastForeground ? list.insert_child_after("Page", lastForeground)
                                          : (list.child("Page") ? list.insert_child_before("Page", list.child("Page"))
                                                                : list.append_child("Page"));
@@ -425,6 +482,7 @@ pugi::xml_node Drawing::addPage()
         }
     }
     page.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
+    index.added(page);
     return page;
 }
 
@@ -432,13 +490,9 @@ void Drawing::renamePage(pugi::xml_node page,
                          std::string_view name,
                          const std::function<bool(pugi::xml_node)>& keepsReferences)
 {
+    PageIndex& index = pageIndex();
     const auto takenByAnother = [&](const char* attribute, std::string_view candidate) {
-        for (pugi::xml_node other : pagesList().children("Page")) {
-            if (other != page && candidate == other.attribute(attribute).value()) {
-                return true;
-            }
-        }
-        return false;
+        return index.isTaken(attribute, candidate, page);
     };
     if (takenByAnother("Name", name)) {
         throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + std::string(name)
@@ -454,8 +508,10 @@ void Drawing::renamePage(pugi::xml_node page,
     }
     const std::string oldUniversal = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
     const std::string oldLocal = pageName(page);
+    index.forgetNames(page);
     (page.attribute("NameU") ? page.attribute("NameU") : page.append_attribute("NameU")).set_value(universal.c_str());
     (page.attribute("Name") ? page.attribute("Name") : page.append_attribute("Name")).set_value(newName.c_str());
+    index.rememberNames(page);
     // Formulas name pages by their universal names, hyperlinks by the names users see.
     NameRenames renames{{oldUniversal, universal}};
     if (oldLocal != oldUniversal) {
@@ -466,14 +522,11 @@ void Drawing::renamePage(pugi::xml_node page,
         return;
     }
     renameNameReferences(document(), renames);
-    for (pugi::xml_node other : pagesList().children("Page")) {
+    for (pugi::xml_node other : pageReferences().pagesNaming(renames)) {
         if (!keepsReferences || !keepsReferences(other)) {
             renameNameReferences(other.child("PageSheet"), renames);
-            // Only Pages[...] formulas and SubAddress cells name pages; a page held as read that has
-            // neither is left unparsed.
-            if (m_package->mayContain(pagePart(other), {"Pages[", "SubAddress"})) {
-                renameNameReferences(pageContents(other), renames);
-            }
+            renameNameReferences(pageContents(other), renames);
+            scanPageReferences(other);
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vsdx/Package.h"
+#include "vsdx/PageIndex.h"
+#include "vsdx/PageReferences.h"
 
 #include <functional>
 #include <map>
@@ -43,6 +45,11 @@ public:
 
     // Page elements: foreground pages in order, then background pages in order.
     std::vector<pugi::xml_node> pages();
+    // Their number, and the one at a 0-based position of that order (an empty node past the end).
+    size_t pageCount();
+    pugi::xml_node pageAt(size_t position);
+    // The page with that ID, or an empty node.
+    pugi::xml_node pageWithId(std::string_view id);
     // The part that holds a page's shapes.
     std::string pagePart(pugi::xml_node page) const;
     // The PageContents element of a page.
@@ -73,6 +80,15 @@ public:
                     const std::function<bool(pugi::xml_node)>& keepsReferences = {});
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
+    // Makes page a background page or a foreground page; it moves to the end of its kind's pages.
+    void setBackground(pugi::xml_node page, bool background);
+    // The sheet or the shapes of page changed other than through renamePage(): what it names by name
+    // is read again.
+    void pageChanged(pugi::xml_node page);
+
+    // Compresses the drawing's page and master parts and lets their parsed documents go; every node
+    // of them is invalid afterwards. The document part and the lists of pages and masters stay.
+    void settle(const KeepAlive& keepAlive = {});
 
     // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
     // cached values are repaired): the saved drawing carries the RecalcDocument property.
@@ -107,8 +123,15 @@ private:
                                const char* rootName,
                                std::string_view relationshipType);
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+    PageIndex& pageIndex();
+    PageReferences& pageReferences();
+    // Records what page names (its sheet, and its shapes when their part may name pages).
+    void scanPageReferences(pugi::xml_node page);
 
     std::unique_ptr<Package> m_package;
+    PageIndex m_pageIndex;
+    bool m_hasPageIndex = false;
+    PageReferences m_pageReferences;
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;

@@ -14,11 +14,11 @@ namespace vsdx {
 visio::Page& WindowImpl::page()
 {
     if (!m_page) {
-        const auto pages = m_document.drawing().pages();
-        if (pages.empty()) {
+        const pugi::xml_node first = m_document.drawing().pageAt(0);
+        if (!first) {
             throw visio::Error(m_document.fullName() + " has no pages to show");
         }
-        m_page = &m_document.pageFor(pages.front());
+        m_page = &m_document.pageFor(first);
     }
     return *m_page;
 }
@@ -30,7 +30,13 @@ void WindowImpl::setPage(visio::Page& page)
         throw visio::Error("A window can only show a page of its own document (" + m_document.fullName() + ")");
     }
     m_page = impl;
+    deselectAll();
+}
+
+void WindowImpl::deselectAll()
+{
     m_selected.clear();
+    m_selectedNodes.clear();
 }
 
 void WindowImpl::select(visio::Shape& shape, int flags)
@@ -42,7 +48,7 @@ void WindowImpl::select(visio::Shape& shape, int flags)
     if (!impl || &impl->page() != &page() || impl == &impl->page().pageSheet()) {
         throw visio::Error("Only a shape of the page the window shows can be selected");
     }
-    if (std::find(m_selected.begin(), m_selected.end(), impl) == m_selected.end()) {
+    if (m_selectedNodes.insert(impl->node().internal_object()).second) {
         m_selected.push_back(impl);
     }
 }
@@ -56,10 +62,8 @@ void WindowImpl::copy(int flags)
     std::vector<pugi::xml_node> nodes;
     PageImpl& shown = dynamic_cast<PageImpl&>(page());
     for (pugi::xml_node node : shown.shapeNodes()) {
-        for (const ShapeImpl* selected : m_selected) {
-            if (selected->node() == node) {
-                nodes.push_back(node);
-            }
+        if (m_selectedNodes.count(node.internal_object())) {
+            nodes.push_back(node);
         }
     }
     std::shared_ptr<Clipboard> clip = copyShapes(m_document.drawing(), shown.element(), nodes);
@@ -117,8 +121,10 @@ void DocumentImpl::beginEdit()
 
 void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
 {
-    if (m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
+    if (m_origins
+            .emplace(page.internal_object(), Origin{page, clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
             .second) {
+        m_pasteOrder.push_back(page.internal_object());
         m_unresolved.insert(page.internal_object());
     }
 }
@@ -133,25 +139,25 @@ void DocumentImpl::resolvePastedReferences()
     if (m_unresolved.empty()) {
         return;
     }
+    // Only the pages pasted onto while this document is open: what came before was resolved then.
     std::map<unsigned long long, NameRenames> renames;
-    for (pugi::xml_node page : m_drawing->pages()) {
-        const auto origin = m_origins.find(page.internal_object());
-        if (origin == m_origins.end()) {
-            continue;
-        }
-        for (const std::string& sourceName : {origin->second.sourcePage, origin->second.sourcePageLocal}) {
-            if (sourceName != pageName(page)) {
-                renames[origin->second.sourceDocument][sourceName] = pageName(page);
+    for (const void* key : m_pasteOrder) {
+        const Origin& origin = m_origins.at(key);
+        for (const std::string& sourceName : {origin.sourcePage, origin.sourcePageLocal}) {
+            if (sourceName != pageName(origin.page)) {
+                renames[origin.sourceDocument][sourceName] = pageName(origin.page);
             }
         }
     }
     // Pages pasted before an earlier save already name pages as this document does; a page that
     // names a page of its source not yet copied then keeps the source's name.
-    for (pugi::xml_node page : m_drawing->pages()) {
-        if (isUnresolved(page)) {
-            const NameRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
-            renameNameReferences(page.child("PageSheet"), names);
-            renameNameReferences(m_drawing->pageContents(page), names);
+    for (const void* key : m_unresolved) {
+        const Origin& origin = m_origins.at(key);
+        const NameRenames& names = renames[origin.sourceDocument];
+        if (!names.empty()) {
+            renameNameReferences(origin.page.child("PageSheet"), names);
+            renameNameReferences(m_drawing->pageContents(origin.page), names);
+            m_drawing->pageChanged(origin.page);
         }
     }
     m_unresolved.clear();
@@ -199,17 +205,17 @@ void DocumentImpl::close()
 
 int DocumentImpl::count() const
 {
-    return static_cast<int>(m_drawing->pages().size());
+    return static_cast<int>(m_drawing->pageCount());
 }
 
 visio::Page& DocumentImpl::item(int index)
 {
-    const auto pages = m_drawing->pages();
-    if (index < 1 || index > static_cast<int>(pages.size())) {
-        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(pages.size())
+    const size_t count = m_drawing->pageCount();
+    if (index < 1 || index > static_cast<int>(count)) {
+        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(count)
                            + ")");
     }
-    return pageFor(pages[static_cast<size_t>(index - 1)]);
+    return pageFor(m_drawing->pageAt(static_cast<size_t>(index - 1)));
 }
 
 bool DocumentImpl::contains(std::string_view name) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -27,7 +28,8 @@ using CellOwner = std::function<pugi::xml_node(bool create)>;
 class CellImpl final : public visio::Cell
 {
 public:
-    CellImpl(DocumentImpl& document, CellOwner owner, std::string name);
+    // page: the Page element the cell belongs to.
+    CellImpl(DocumentImpl& document, CellOwner owner, std::string name, pugi::xml_node page);
     std::string formulaU() const override;
     void setFormulaU(std::string_view formula) override;
 
@@ -35,6 +37,7 @@ private:
     DocumentImpl& m_document;
     CellOwner m_owner;
     std::string m_name;
+    pugi::xml_node m_page;
 };
 
 // A top-level shape, or (with an empty node) the sheet of its page.
@@ -148,7 +151,7 @@ public:
     void setPage(visio::Page& page) override;
     void select(visio::Shape& shape, int flags) override;
     visio::Selection& selection() override { return *this; }
-    void deselectAll() override { m_selected.clear(); }
+    void deselectAll() override;
 
     int count() const override { return static_cast<int>(m_selected.size()); }
     void copy(int flags) override;
@@ -159,6 +162,7 @@ private:
     DocumentImpl& m_document;
     PageImpl* m_page = nullptr;
     std::vector<ShapeImpl*> m_selected;
+    std::unordered_set<const void*> m_selectedNodes; // their elements, for look-ups
 };
 
 class ApplicationImpl;
@@ -204,6 +208,7 @@ public:
 private:
     struct Origin
     {
+        pugi::xml_node page;
         unsigned long long sourceDocument;
         std::string sourcePage;
         std::string sourcePageLocal;
@@ -220,6 +225,7 @@ private:
     bool m_modified = false;
     unsigned long long m_serial;
     std::map<const void*, Origin> m_origins; // every page pasted onto while open
+    std::vector<const void*> m_pasteOrder; // m_origins' keys in the order the pages were first pasted onto
     std::set<const void*> m_unresolved; // those pasted onto since the last save
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};

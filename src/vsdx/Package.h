@@ -5,15 +5,20 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
 
+struct zip;
+
 namespace vsdx {
 
-class SourceArchive;
+struct StoredPart;
 
 // Called between small steps of long work, so that a window can handle its events (may be empty).
 using KeepAlive = std::function<void()>;
@@ -39,10 +44,11 @@ struct ReadLimits
 // The limits drawings are opened with (vsdx/Format.h).
 ReadLimits defaultReadLimits();
 
-// An Open XML package held in memory: its parts, their content types and relationships. Parts it
-// does not understand are kept byte for byte; XML parts are parsed on first use and written back as
-// parsed. A part whose content is still what was read is written by copying its compressed entry.
-// Part names are absolute ("/visio/document.xml") and compared as stored.
+// An Open XML package held in memory: its parts, their content types and relationships. Parts are
+// held as their zip entries store them (StoredPart) until they are used; parts it does not understand
+// are kept byte for byte; XML parts are parsed on first use and written back as parsed. A part whose
+// content is still what was read or last settled is written by copying its compressed data. Part
+// names are absolute ("/visio/document.xml") and compared as stored.
 class Package
 {
 public:
@@ -71,11 +77,24 @@ public:
     // save writes the part as read without serialising it, and a later xml() parses it again. Every
     // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
     void releaseIfUnchanged(std::string_view part);
+    // Drops the parsed document of a part read from the file that the caller has only read since it
+    // was parsed; every node of the part is invalid afterwards.
+    void releaseParsed(std::string_view part);
+    // Compresses every parsed part for which keep() is false and drops its parsed document, so that
+    // it costs its compressed size until it is used again. Every node of those parts is invalid
+    // afterwards.
+    void settle(const std::function<bool(const std::string& part)>& keep, const KeepAlive& keepAlive = {});
     // Whether the text of a part may contain one of words: false only for a part held unparsed whose
     // bytes contain none of them and no character reference (which could spell one). Never throws.
     bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
     // Adds or replaces a part with raw bytes and a content type.
     void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
+    // The content of a part as its zip entry would store it, when the part is held that way (neither
+    // parsed nor set as bytes); nullptr otherwise or when there is no such part.
+    std::shared_ptr<const StoredPart> stored(std::string_view part) const;
+    // Adds or replaces a part with content held as stored (shared with where it came from).
+    void setStored(std::string_view part, std::shared_ptr<const StoredPart> stored, std::string_view contentType);
+
     // Adds or replaces a part with an empty XML document that the caller fills; returns it.
     pugi::xml_document& setXml(std::string_view part, std::string_view contentType);
     // Removes a part, its relationships, and every relationship pointing at it.
@@ -105,25 +124,30 @@ public:
     void write(const std::string& path, const KeepAlive& keepAlive = {});
 
 private:
+    // The content is xml when parsed, else stored when held stored, else text. While the part is
+    // parsed, stored is the content it was parsed from (a save compares it with the parsed content).
     struct Part
     {
-        // The content; while the part is parsed, the content as read (compared on save), else "".
-        std::string bytes;
+        std::shared_ptr<const StoredPart> stored;
+        std::string text;
         std::unique_ptr<pugi::xml_document> xml;
         std::string contentType;
-        // The entry of m_source holding the content as read, compressed; -1 once set in memory or when
-        // the entry cannot be copied.
-        std::int64_t entry = -1;
-    };
-    // A generated part ([Content_Types].xml, relationships) as read, by entry name without "/".
-    struct GeneratedEntry
-    {
-        std::int64_t entry;
-        std::string bytes;
     };
 
     explicit Package(std::string fileName);
     void readZip(const std::string& path, const ReadLimits& limits);
+    // The inflated bytes of an entry libzip must inflate itself (another method, encryption).
+    std::string readInflated(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const;
+    // The content a part holds as a whole (parsed parts serialised).
+    std::string content(const std::string& name, const Part& part) const;
+    // The part's content as stored: the data it was read or settled with when that is still its
+    // content, else its content compressed.
+    std::shared_ptr<const StoredPart> storedContent(const std::string& name, const Part& part) const;
+    // Look-ups kept beside the parts and relationships (PackageLookups.cpp): a join's output holds
+    // thousands of both and is asked about them for every page it takes in.
+    const std::unordered_map<std::string, size_t>& relationshipPositions(std::string_view source) const;
+    Part& partFor(std::string_view name);
+    void forgetLookups();
     void readContentTypes(const std::string& xml);
     void readRelationships(const std::string& source, const std::string& xml);
     void checkRelationshipTargets();
@@ -133,10 +157,17 @@ private:
 
     std::string m_fileName;
     std::map<std::string, Part, std::less<>> m_parts;
+    std::set<std::string, std::less<>> m_parsed; // parts whose xml is held
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
-    std::unique_ptr<SourceArchive> m_source; // null when the file was too large to hold
-    std::map<std::string, GeneratedEntry, std::less<>> m_generatedAsRead;
+    // The package's own parts ([Content_Types].xml, relationships) as read, by entry name without "/".
+    std::map<std::string, std::shared_ptr<const StoredPart>, std::less<>> m_generatedAsRead;
+    // Relationship ids of each source -> position in its list, built on first use.
+    mutable std::map<std::string, std::unordered_map<std::string, size_t>, std::less<>> m_relationshipPositions;
+    // Part names in lower case, built on first use; and where uniquePartName() goes on counting.
+    mutable std::unordered_set<std::string> m_lowerNames;
+    mutable bool m_hasLowerNames = false;
+    mutable std::unordered_map<std::string, int> m_nextNumber;
 };
 
 // The text with ASCII letters in lower case (part names and extensions compare that way).

@@ -3,11 +3,10 @@
 #include "visio/Error.h"
 #include "vsdx/Format.h"
 #include "vsdx/SaveFile.h"
-#include "vsdx/SourceArchive.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
-#include <deque>
 #include <string_view>
 
 #include <zip.h>
@@ -95,25 +94,22 @@ std::string Package::serialisedRelationships(const std::string& source) const
 
 void Package::write(const std::string& path, const KeepAlive& keepAlive)
 {
-    // The entries' bytes must outlive zip_close, which is when libzip reads them. An entry whose
-    // content is byte for byte what was read is copied compressed from the archive read: a join saves
-    // a growing drawing over and over, and deflating all of it each time made the join quadratic.
+    // Every entry is written as stored: parts not parsed, and parsed parts whose content is still
+    // what they were read or settled with, as they are; the rest compressed now. A join's output is
+    // mostly parts that were compressed once when they arrived.
     struct Entry
     {
         std::string name;
-        const std::string* bytes;
-        std::int64_t copyOf;
+        std::shared_ptr<const StoredPart> stored;
     };
-    std::deque<std::string> buffers;
     std::vector<Entry> entries;
-    const auto addGenerated = [&](std::string name, std::string bytes) {
+    const auto addGenerated = [&](std::string name, const std::string& text) {
         const auto asRead = m_generatedAsRead.find(name);
-        if (asRead != m_generatedAsRead.end() && asRead->second.entry >= 0 && asRead->second.bytes == bytes) {
-            entries.push_back({std::move(name), &asRead->second.bytes, asRead->second.entry});
-            return;
+        const bool unchanged = asRead != m_generatedAsRead.end() && asRead->second->holds(text);
+        entries.push_back({std::move(name), unchanged ? asRead->second : deflatePart(text)});
+        if (keepAlive) {
+            keepAlive();
         }
-        buffers.push_back(std::move(bytes));
-        entries.push_back({std::move(name), &buffers.back(), -1});
     };
     addGenerated("[Content_Types].xml", serialisedContentTypes());
     for (const auto& [source, list] : m_relationships) {
@@ -123,16 +119,9 @@ void Package::write(const std::string& path, const KeepAlive& keepAlive)
         addGenerated(relationshipsPartName(source).substr(1), serialisedRelationships(source));
     }
     for (const auto& [name, part] : m_parts) {
-        if (!part.xml) {
-            entries.push_back({name.substr(1), &part.bytes, part.entry});
-            continue;
-        }
-        std::string serialised = xml::serialise(*part.xml);
-        if (part.entry >= 0 && serialised == part.bytes) {
-            entries.push_back({name.substr(1), &part.bytes, part.entry});
-        } else {
-            buffers.push_back(std::move(serialised));
-            entries.push_back({name.substr(1), &buffers.back(), -1});
+        entries.push_back({name.substr(1), storedContent(name, part)});
+        if (keepAlive) {
+            keepAlive();
         }
     }
     // [Content_Types].xml first, then the package relationships, as Visio writes them.
@@ -168,9 +157,7 @@ void Package::write(const std::string& path, const KeepAlive& keepAlive)
     }
     for (const Entry& entry : entries) {
         const std::string& name = entry.name;
-        const bool copied = entry.copyOf >= 0 && m_source;
-        zip_source_t* source = copied ? m_source->copy(archive, static_cast<zip_uint64_t>(entry.copyOf))
-                                      : zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0);
+        zip_source_t* source = storedSource(archive, entry.stored);
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) {
@@ -178,9 +165,8 @@ void Package::write(const std::string& path, const KeepAlive& keepAlive)
             }
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
-        if (!copied
-            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, format::DeflateLevel)
-                   != 0) {
+        if (!entry.stored->isDeflated
+            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
     }

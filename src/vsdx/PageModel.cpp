@@ -62,10 +62,11 @@ std::string localValue(pugi::xml_node cell)
 
 // ---- Cell
 
-CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name)
+CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name, pugi::xml_node page)
     : m_document(document)
     , m_owner(owner)
     , m_name(std::move(name))
+    , m_page(page)
 {
 }
 
@@ -110,6 +111,9 @@ void CellImpl::setFormulaU(std::string_view formula)
             cell.append_attribute("V") = "0";
         }
         (cell.attribute("F") ? cell.attribute("F") : cell.append_attribute("F")).set_value(text.c_str());
+        if (text.find("Pages[") != std::string::npos) {
+            m_document.drawing().pageChanged(m_page);
+        }
     }
 }
 
@@ -154,7 +158,7 @@ visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
             auto& handle = m_cells[known.name];
             if (!handle) {
                 handle = std::make_unique<CellImpl>(
-                    m_document, [this](bool create) { return node(create); }, known.name);
+                    m_document, [this](bool create) { return node(create); }, known.name, m_page.element());
             }
             return *handle;
         }
@@ -194,7 +198,7 @@ visio::Cell& LayerImpl::cellsC(int column)
             auto& handle = m_cells[known.name];
             if (!handle) {
                 handle = std::make_unique<CellImpl>(
-                    m_document, [this](bool) { return row(); }, known.name);
+                    m_document, [this](bool) { return row(); }, known.name, m_page.element());
             }
             return *handle;
         }
@@ -273,29 +277,7 @@ void PageImpl::setBackground(int value)
         }
     }
     m_document.beginEdit();
-    pugi::xml_attribute attribute = m_element.attribute("Background");
-    if (!attribute) {
-        attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
-    }
-    const bool wasBackground = isBackground(m_element);
-    attribute.set_value(value != 0 ? "1" : "0");
-    // As in Visio, a page that changes kind moves to the end of its kind's pages.
-    if (wasBackground != (value != 0)) {
-        pugi::xml_node list = m_element.parent();
-        pugi::xml_node lastForeground;
-        for (pugi::xml_node page : list.children("Page")) {
-            if (!isBackground(page) && page != m_element) {
-                lastForeground = page;
-            }
-        }
-        if (value != 0) {
-            list.append_move(m_element);
-        } else if (lastForeground) {
-            list.insert_move_after(m_element, lastForeground);
-        } else {
-            list.prepend_move(m_element);
-        }
-    }
+    m_document.drawing().setBackground(m_element, value != 0);
 }
 
 std::string PageImpl::backPage() const
@@ -304,12 +286,8 @@ std::string PageImpl::backPage() const
     if (!id) {
         return {};
     }
-    for (pugi::xml_node page : m_document.drawing().pages()) {
-        if (std::string_view(id.value()) == page.attribute("ID").value()) {
-            return pageName(page);
-        }
-    }
-    return {};
+    const pugi::xml_node page = m_document.drawing().pageWithId(id.value());
+    return page ? pageName(page) : std::string();
 }
 
 void PageImpl::setBackPage(std::string_view name)
@@ -359,6 +337,7 @@ void PageImpl::paste(int flags)
     m_document.beginEdit();
     m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
+    m_document.drawing().pageChanged(m_element);
     if (wasEmpty) {
         m_document.notePaste(m_element, *clip);
     }
