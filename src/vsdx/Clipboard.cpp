@@ -4,6 +4,7 @@
 #include "vsdx/Comments.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <set>
@@ -49,7 +50,10 @@ ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
         media.extension = "bin";
     }
     media.contentType = package.contentType(relationship.target);
-    media.bytes = package.bytes(relationship.target);
+    media.stored = package.stored(relationship.target);
+    if (!media.stored) {
+        media.bytes = package.bytes(relationship.target);
+    }
     return media;
 }
 
@@ -87,13 +91,17 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
-        const std::string formula = node.attribute("F").value();
+        const std::string_view formula = node.attribute("F").value();
+        if (formula.find("Pages[") != std::string_view::npos
+            || std::string_view(node.attribute("N").value()) == "SubAddress") {
+            clip->namesPages = true;
+        }
         for (const std::string_view prefix : {"Masters[", "USE(\""}) {
-            for (size_t at = formula.find(prefix); at != std::string::npos; at = formula.find(prefix, at + 1)) {
+            for (size_t at = formula.find(prefix); at != std::string_view::npos; at = formula.find(prefix, at + 1)) {
                 const size_t start = at + prefix.size();
                 const size_t end = formula.find(prefix.back() == '[' ? ']' : '"', start);
-                if (end != std::string::npos) {
-                    std::string name = formula.substr(start, end - start);
+                if (end != std::string_view::npos) {
+                    std::string name(formula.substr(start, end - start));
                     if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
                         name = name.substr(1, name.size() - 2);
                     }

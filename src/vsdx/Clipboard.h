@@ -9,6 +9,7 @@
 namespace vsdx {
 
 class Drawing;
+struct StoredPart;
 
 // A part a copied shape or master reaches through a relationship (image, embedded object ...).
 struct ClipboardMedia
@@ -17,6 +18,9 @@ struct ClipboardMedia
     std::string relationshipType;
     std::string extension;
     std::string contentType;
+    // The content as its source holds it compressed, when it does (a picture travels without being
+    // inflated), else the bytes.
+    std::shared_ptr<const StoredPart> stored;
     std::string bytes;
 };
 
@@ -38,6 +42,7 @@ struct Clipboard
     std::string sourcePageLocal; // and its local name
     unsigned long long sourceDocument = 0; // which open document they came from (set by the caller)
     pugi::xml_document shapes; // a Shapes element with the copied top-level shapes
+    bool namesPages = false; // whether the shapes name pages (Pages[...] formulas, hyperlink addresses)
     pugi::xml_document connects; // a Connects element with the connections among them
     pugi::xml_document pageSheet; // the source page's sheet, print and size cells made local
     pugi::xml_document styles; // the source's StyleSheets

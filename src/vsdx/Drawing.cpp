@@ -97,9 +97,8 @@ void Drawing::checkStructure()
             // Visio and libvisio read them; a paste renumbers what collides.
             xml::forEachShape(
                 pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
-            // Checked pages are held as read until used: a join opens the growing output for each
-            // file it appends and changes none of the pages already in it.
-            m_package->releaseParsed(pagePart(page));
+            // Checked pages stay parsed for what comes next (copying them, as a rule); a drawing a
+            // join keeps lets them go, compressed, when its document closes (settle()).
         }
     }
     ids.clear();
@@ -285,20 +284,24 @@ PageReferences& Drawing::pageReferences()
     return m_pageReferences;
 }
 
-void Drawing::scanPageReferences(pugi::xml_node page)
+void Drawing::scanPageReferences(pugi::xml_node page, bool shapesMayName)
 {
     // Only Pages[...] formulas and SubAddress cells name pages; a part held as read that has neither
     // is left unparsed.
-    const std::string part = pagePart(page);
-    const bool mayName = m_package->mayContain(part, {"Pages[", "SubAddress"});
+    const bool mayName = shapesMayName && m_package->mayContain(pagePart(page), {"Pages[", "SubAddress"});
     m_pageReferences.scan(page, {page.child("PageSheet"), mayName ? pageContents(page) : pugi::xml_node()});
 }
 
-void Drawing::pageChanged(pugi::xml_node page)
+void Drawing::pageChanged(pugi::xml_node page, bool shapesMayName)
 {
     if (m_pageReferences.isBuilt()) {
-        scanPageReferences(page);
+        scanPageReferences(page, shapesMayName);
     }
+}
+
+bool Drawing::mayName(pugi::xml_node page, const NameRenames& renames) const
+{
+    return !m_pageReferences.isBuilt() || m_pageReferences.names(page, renames);
 }
 
 void Drawing::setBackground(pugi::xml_node page, bool background)

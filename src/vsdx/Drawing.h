@@ -83,8 +83,10 @@ public:
     // Makes page a background page or a foreground page; it moves to the end of its kind's pages.
     void setBackground(pugi::xml_node page, bool background);
     // The sheet or the shapes of page changed other than through renamePage(): what it names by name
-    // is read again.
-    void pageChanged(pugi::xml_node page);
+    // is read again, from its shapes too unless shapesMayName is false (the shapes name no page).
+    void pageChanged(pugi::xml_node page, bool shapesMayName = true);
+    // Whether page may name a key of renames (false only when the drawing knows it does not).
+    bool mayName(pugi::xml_node page, const NameRenames& renames) const;
 
     // Compresses the drawing's page and master parts and lets their parsed documents go; every node
     // of them is invalid afterwards. The document part and the lists of pages and masters stay.
@@ -126,7 +128,7 @@ private:
     PageIndex& pageIndex();
     PageReferences& pageReferences();
     // Records what page names (its sheet, and its shapes when their part may name pages).
-    void scanPageReferences(pugi::xml_node page);
+    void scanPageReferences(pugi::xml_node page, bool shapesMayName = true);
 
     std::unique_ptr<Package> m_package;
     PageIndex m_pageIndex;

@@ -154,7 +154,7 @@ void DocumentImpl::resolvePastedReferences()
     for (const void* key : m_unresolved) {
         const Origin& origin = m_origins.at(key);
         const NameRenames& names = renames[origin.sourceDocument];
-        if (!names.empty()) {
+        if (!names.empty() && m_drawing->mayName(origin.page, names)) {
             renameNameReferences(origin.page.child("PageSheet"), names);
             renameNameReferences(m_drawing->pageContents(origin.page), names);
             m_drawing->pageChanged(origin.page);

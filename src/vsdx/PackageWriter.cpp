@@ -7,6 +7,7 @@
 #include "vsdx/Xml.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 #include <zip.h>
@@ -27,6 +28,76 @@ pugi::xml_node startPackageXml(pugi::xml_document& doc, const char* rootName, st
     pugi::xml_node root = doc.append_child(rootName);
     root.append_attribute("xmlns") = std::string(xmlNamespace).c_str();
     return root;
+}
+
+// The archive's output: libzip writes a new archive through these calls, into a SaveFile.
+struct ZipTarget
+{
+    SaveFile& file;
+    zip_error_t error;
+    std::string failure; // what SaveFile said when a write failed
+};
+
+zip_int64_t writeToFile(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* target = static_cast<ZipTarget*>(state);
+    switch (command) {
+    case ZIP_SOURCE_STAT:
+        // There is no archive yet: libzip starts a new one.
+        zip_error_set(&target->error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        try {
+            target->file.write(std::string_view(static_cast<const char*>(data), length));
+        } catch (const visio::Error& error) {
+            target->failure = error.what();
+            zip_error_set(&target->error, ZIP_ER_WRITE, 0);
+            return -1;
+        }
+        return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(target->file.position());
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t position = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(target->file.position()), target->file.size(), data, length, &target->error);
+        if (position < 0) {
+            return -1;
+        }
+        target->file.seek(static_cast<std::uint64_t>(position));
+        return 0;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN,
+                                              ZIP_SOURCE_READ,
+                                              ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR,
+                                              ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK,
+                                              ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS,
+                                              ZIP_SOURCE_BEGIN_WRITE,
+                                              ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE,
+                                              ZIP_SOURCE_WRITE,
+                                              ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE,
+                                              ZIP_SOURCE_REMOVE,
+                                              -1);
+    default:
+        // Reading: a new archive is never read.
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace
@@ -129,23 +200,24 @@ void Package::write(const std::string& path, const KeepAlive& keepAlive)
         return (a.name == "_rels/.rels") > (b.name == "_rels/.rels");
     });
 
-    // The archive is built in memory and then written through SaveFile, which flushes it to disk
-    // before it replaces the file.
+    // libzip writes the archive straight into the SaveFile, which flushes it to disk before it
+    // replaces the file.
+    SaveFile file(path);
+    ZipTarget target{file, {}, {}};
+    zip_error_init(&target.error);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* const memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* const archive = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr;
+    zip_source_t* const output = zip_source_function_create(writeToFile, &target, &error);
+    zip_t* const archive = output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
         const std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
-        if (memory) {
-            zip_source_free(memory);
+        if (output) {
+            zip_source_free(output);
         }
         throw visio::Error("Cannot write " + path + ": the archive cannot be created (" + reason + ")");
     }
     zip_error_fini(&error);
-    zip_source_keep(memory);
-    const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memoryOwner(memory, zip_source_free);
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
     if (keepAlive) {
         zip_register_progress_callback_with_state(
@@ -171,30 +243,11 @@ void Package::write(const std::string& path, const KeepAlive& keepAlive)
         }
     }
     if (zip_close(archive) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
+        // The file's own reason ("No space left on device") rather than libzip's "Write error".
+        throw visio::Error(target.failure.empty() ? "Cannot write " + path + ": " + zip_strerror(archive)
+                                                  : target.failure);
     }
     owner.release();
-
-    SaveFile file(path);
-    if (zip_source_open(memory) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + zip_error_strerror(zip_source_error(memory)));
-    }
-    std::string chunk(64 << 10, '\0');
-    while (true) {
-        const zip_int64_t got = zip_source_read(memory, chunk.data(), chunk.size());
-        if (got < 0) {
-            zip_source_close(memory);
-            throw visio::Error("Cannot write " + path + ": " + zip_error_strerror(zip_source_error(memory)));
-        }
-        if (got == 0) {
-            break;
-        }
-        file.write(std::string_view(chunk.data(), static_cast<size_t>(got)));
-        if (keepAlive) {
-            keepAlive();
-        }
-    }
-    zip_source_close(memory);
     file.commit();
 }
 

@@ -337,7 +337,8 @@ void PageImpl::paste(int flags)
     m_document.beginEdit();
     m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
-    m_document.drawing().pageChanged(m_element);
+    // On an empty page the shapes are the pasted ones, and the clipboard knows whether they name pages.
+    m_document.drawing().pageChanged(m_element, !wasEmpty || clip->namesPages);
     if (wasEmpty) {
         m_document.notePaste(m_element, *clip);
     }

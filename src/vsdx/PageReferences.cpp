@@ -1,5 +1,7 @@
 #include "vsdx/PageReferences.h"
 
+#include <algorithm>
+
 namespace vsdx {
 
 void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots)
@@ -31,6 +33,16 @@ void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_n
     }
     m_namesOf[key].assign(names.begin(), names.end());
     m_pages[key] = page;
+}
+
+bool PageReferences::names(pugi::xml_node page, const NameRenames& renames) const
+{
+    const auto found = m_namesOf.find(page.internal_object());
+    if (found == m_namesOf.end()) {
+        return false;
+    }
+    return std::any_of(
+        found->second.begin(), found->second.end(), [&](const std::string& name) { return renames.count(name) > 0; });
 }
 
 std::vector<pugi::xml_node> PageReferences::pagesNaming(const NameRenames& renames) const

@@ -26,6 +26,8 @@ public:
     void scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots);
     // The pages that name a key of renames, each once.
     std::vector<pugi::xml_node> pagesNaming(const NameRenames& renames) const;
+    // Whether page names a key of renames.
+    bool names(pugi::xml_node page, const NameRenames& renames) const;
 
 private:
     std::unordered_map<std::string, std::set<const void*>> m_pagesNaming;

@@ -4,6 +4,7 @@
 #include "vsdx/Clipboard.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -207,8 +208,8 @@ void ResourceImporter::remapStyles(pugi::xml_node root)
 }
 
 std::string ResourceImporter::masterKey(pugi::xml_node element,
-                                const std::string& part,
-                                const std::vector<std::pair<std::string, std::string>>& media)
+                                        const std::string& part,
+                                        const std::vector<std::pair<std::string, std::string>>& media)
 {
     // Names and identity are left out: a master that arrived renamed ("Name.1", fresh UniqueID)
     // still equals the next copy of the master it came from.
@@ -250,7 +251,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     m_colors.remap(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;
     for (const auto& item : source->media) {
-        media.emplace_back(item.relationshipId, item.bytes);
+        media.emplace_back(item.relationshipId, contentIdentity(item.stored.get(), item.bytes));
     }
     const std::string partText = xml::serialise(part);
     const std::string key = masterKey(incoming, partText, media);
@@ -275,7 +276,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
             std::vector<std::pair<std::string, std::string>> existingMedia;
             for (const Relationship& relationship : m_package.relationships(existingPart)) {
                 if (!relationship.isExternal) {
-                    existingMedia.emplace_back(relationship.id, m_package.bytes(relationship.target));
+                    existingMedia.emplace_back(relationship.id, mediaIdentity(relationship.target));
                 }
             }
             cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
@@ -339,8 +340,18 @@ std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
     const bool isObject = media.relationshipType == format::rel::OleObject;
     const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
     const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
-    m_package.setBytes(part, media.bytes, media.contentType);
+    if (media.stored) {
+        m_package.setStored(part, media.stored, media.contentType);
+    } else {
+        m_package.setBytes(part, media.bytes, media.contentType);
+    }
     return part;
+}
+
+std::string ResourceImporter::mediaIdentity(const std::string& part) const
+{
+    const std::shared_ptr<const StoredPart> stored = m_package.stored(part);
+    return contentIdentity(stored.get(), stored ? std::string() : m_package.bytes(part));
 }
 
 } // namespace vsdx

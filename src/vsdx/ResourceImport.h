@@ -50,6 +50,8 @@ private:
     // Adds to the document's list of the same name the entries of source whose key it lacks.
     void unionEntries(pugi::xml_node source, const char* entry, const char* key);
     void importTheme();
+    // What a master's key holds for a picture or object part of the target (contentIdentity()).
+    std::string mediaIdentity(const std::string& part) const;
     std::string masterKey(pugi::xml_node element,
                           const std::string& part,
                           const std::vector<std::pair<std::string, std::string>>& media);

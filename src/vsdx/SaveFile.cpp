@@ -2,6 +2,7 @@
 
 #include "visio/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -83,7 +84,7 @@ void SaveFile::fail(std::string_view what) const
 void SaveFile::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
+        const ssize_t written = ::pwrite(m_descriptor, bytes.data(), bytes.size(), static_cast<off_t>(m_position));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -91,6 +92,8 @@ void SaveFile::write(std::string_view bytes)
             fail(std::strerror(errno));
         }
         bytes.remove_prefix(static_cast<size_t>(written));
+        m_position += static_cast<std::uint64_t>(written);
+        m_size = std::max(m_size, m_position);
     }
 }
 

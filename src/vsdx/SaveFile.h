@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,14 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    // Appends bytes. Throws visio::Error naming the file when the write fails (a full disk, a file
-    // size limit).
+    // Writes bytes at the current position and moves past them. Throws visio::Error naming the file
+    // when the write fails (a full disk, a file size limit).
     void write(std::string_view bytes);
+    // The current position, and the size written so far (the end of what was written).
+    std::uint64_t position() const { return m_position; }
+    std::uint64_t size() const { return m_size; }
+    // Moves the position (a zip writer goes back to complete an entry's header).
+    void seek(std::uint64_t position) { m_position = position; }
     // Flushes the file to disk and renames it over path, keeping an existing file's permissions.
     // Throws visio::Error naming the file when that fails; path is then unchanged.
     void commit();
@@ -41,6 +47,8 @@ private:
     std::string m_folder;
     std::string m_temporaryName; // "" while the file has no name
     int m_descriptor = -1;
+    std::uint64_t m_position = 0;
+    std::uint64_t m_size = 0;
     bool m_committed = false;
 };
 

@@ -5,63 +5,46 @@
 
 #include <algorithm>
 
+#include <libdeflate.h>
 #include <zip.h>
-#include <zlib.h>
 
 namespace vsdx {
 
 namespace {
 
-// zlib's state is a few hundred kilobytes to set up; a save deflates thousands of small parts, so
-// each thread keeps one and resets it.
-class Deflater
+// libdeflate's compressor is a few hundred kilobytes to set up; a save deflates thousands of small
+// parts, so each thread keeps one.
+struct Compressor
 {
-public:
-    Deflater()
+    Compressor()
+        : compressor(libdeflate_alloc_compressor(format::DeflateLevel))
+        , decompressor(libdeflate_alloc_decompressor())
     {
-        m_ready = deflateInit2(&m_stream, format::DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    ~Deflater()
+    ~Compressor()
     {
-        if (m_ready) {
-            deflateEnd(&m_stream);
-        }
+        libdeflate_free_compressor(compressor);
+        libdeflate_free_decompressor(decompressor);
     }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
 
-    std::string deflate(std::string_view text)
-    {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK) {
-            throw visio::Error("The compressor cannot be started");
-        }
-        std::string out(deflateBound(&m_stream, static_cast<uLong>(text.size())) + 16, '\0');
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        m_stream.avail_in = static_cast<uInt>(text.size());
-        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        m_stream.avail_out = static_cast<uInt>(out.size());
-        if (::deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
-            throw visio::Error("A part could not be compressed");
-        }
-        out.resize(m_stream.total_out);
-        return out;
-    }
-
-private:
-    z_stream m_stream{};
-    bool m_ready = false;
+    libdeflate_compressor* compressor;
+    libdeflate_decompressor* decompressor;
 };
+
+Compressor& compressor()
+{
+    thread_local Compressor own;
+    if (!own.compressor || !own.decompressor) {
+        throw visio::Error("The compressor cannot be started: out of memory");
+    }
+    return own;
+}
 
 std::uint32_t crcOf(std::string_view bytes)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // crc32 takes at most a uInt at a time.
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t length = std::min<size_t>(bytes.size() - at, 1u << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(length));
-        at += length;
-    }
-    return static_cast<std::uint32_t>(crc);
+    return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 struct SourceState
@@ -125,21 +108,14 @@ std::string StoredPart::inflate(std::string_view where) const
         out = data;
     } else {
         out.resize(size);
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-            throw damaged("it cannot be inflated");
-        }
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        stream.avail_in = static_cast<uInt>(data.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        const int result = ::inflate(&stream, Z_FINISH);
-        const uLong produced = stream.total_out;
-        inflateEnd(&stream);
-        // A stream that needs more room than the entry says inflates to more than it may.
-        if (result != Z_STREAM_END || produced != size) {
-            throw damaged(result == Z_BUF_ERROR || result == Z_STREAM_END ? "it does not inflate to its recorded size"
-                                                                          : "its compressed data is damaged");
+        size_t produced = 0;
+        const libdeflate_result result = libdeflate_deflate_decompress(
+            compressor().decompressor, data.data(), data.size(), out.data(), out.size(), &produced);
+        // More output than the entry says is refused as well: no room is given for it.
+        if (result != LIBDEFLATE_SUCCESS || produced != size) {
+            throw damaged(result == LIBDEFLATE_INSUFFICIENT_SPACE || result == LIBDEFLATE_SHORT_OUTPUT
+                              ? "it does not inflate to its recorded size"
+                              : "its compressed data is damaged");
         }
     }
     if (crcOf(out) != crc) {
@@ -160,11 +136,31 @@ bool StoredPart::holds(std::string_view text) const
     }
 }
 
+std::string contentIdentity(const StoredPart* stored, std::string_view bytes)
+{
+    const std::string_view hashed = stored ? std::string_view(stored->data) : bytes;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char byte : hashed) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+    }
+    const std::string held = stored ? (stored->isDeflated ? "d" : "s") : "b";
+    return held + std::to_string(stored ? stored->size : bytes.size()) + ":"
+           + std::to_string(stored ? stored->crc : crcOf(bytes)) + ":" + std::to_string(hashed.size()) + ":"
+           + std::to_string(hash);
+}
+
 std::shared_ptr<const StoredPart> deflatePart(std::string_view text)
 {
-    thread_local Deflater deflater;
+    libdeflate_compressor* const deflater = compressor().compressor;
     auto part = std::make_shared<StoredPart>();
-    part->data = deflater.deflate(text);
+    part->data.resize(libdeflate_deflate_compress_bound(deflater, text.size()));
+    const size_t written =
+        libdeflate_deflate_compress(deflater, text.data(), text.size(), part->data.data(), part->data.size());
+    if (written == 0 && !text.empty()) {
+        throw visio::Error("A part could not be compressed");
+    }
+    part->data.resize(written);
+    part->data.shrink_to_fit();
     part->crc = crcOf(text);
     part->size = text.size();
     return part;

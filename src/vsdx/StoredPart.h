@@ -28,7 +28,12 @@ struct StoredPart
     bool holds(std::string_view text) const;
 };
 
-// Deflates text (at format::DeflateLevel).
+// A short text equal for two contents held alike and equal: both stored with the same data, or both
+// the same bytes (sizes, CRC-32 and a 64-bit hash). Compares a part's content without inflating it;
+// equal contents held differently compare unequal.
+std::string contentIdentity(const StoredPart* stored, std::string_view bytes);
+
+// Deflates text (libdeflate at format::DeflateLevel).
 std::shared_ptr<const StoredPart> deflatePart(std::string_view text);
 
 // The entry at index of archive as stored, when it is deflated or stored without encryption (the
