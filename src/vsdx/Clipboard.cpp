@@ -68,16 +68,13 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     Package& package = drawing.package();
     const std::string pagePart = drawing.pagePart(page);
 
-    pugi::xml_node copied = clip->shapes.append_child("Shapes");
-    for (pugi::xml_node shape : shapes) {
-        copied.append_copy(shape);
-    }
+    clip->share(drawing.package().sharedXml(pagePart), drawing, page, shapes);
 
     std::set<std::string> shapeIds;
     std::set<std::string> masterIds;
     std::set<std::string> relationshipIds;
-    xml::forEachShape(
-        copied,
+    xml::forEachShapeOf(
+        shapes,
         [&](pugi::xml_node shape) {
             shapeIds.insert(shape.attribute("ID").value());
             if (pugi::xml_attribute master = shape.attribute("Master")) {
@@ -87,7 +84,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         drawing.fileName() + ": " + pagePart);
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
     std::set<std::string> namedMasters;
-    xml::forEachElement(copied, [&](pugi::xml_node node) {
+    const auto readReferences = [&](pugi::xml_node node) {
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
@@ -109,7 +106,10 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
                 }
             }
         }
-    });
+    };
+    for (pugi::xml_node shape : shapes) {
+        xml::forEachElement(shape, readReferences);
+    }
     for (pugi::xml_node master : drawing.mastersList(false).children("Master")) {
         for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
             if (master.attribute(attribute) && namedMasters.count(master.attribute(attribute).value())) {
@@ -171,7 +171,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         captured->id = id;
         captured->element.append_copy(master);
         const std::string part = drawing.masterPart(master);
-        captured->part.reset(package.xml(part));
+        captured->part = package.sharedXml(part);
         for (const Relationship& relationship : package.relationships(part)) {
             if (!relationship.isExternal) {
                 captured->media.push_back(captureMedia(package, relationship));
@@ -186,6 +186,44 @@ std::shared_ptr<const Clipboard>& processClipboard()
 {
     static std::shared_ptr<const Clipboard> clipboard;
     return clipboard;
+}
+
+void detachClipboardFrom(const Drawing& drawing, pugi::xml_node page)
+{
+    const std::shared_ptr<const Clipboard>& clip = processClipboard();
+    if (clip && clip->sharesPage(drawing, page)) {
+        clip->detach();
+    }
+}
+
+bool Clipboard::sharesPage(const Drawing& drawing, pugi::xml_node page) const
+{
+    return m_source && m_sourceDrawing == &drawing && m_sourcePage == page;
+}
+
+void Clipboard::share(std::shared_ptr<const pugi::xml_document> source,
+                      const Drawing& drawing,
+                      pugi::xml_node page,
+                      std::vector<pugi::xml_node> shapes)
+{
+    m_source = std::move(source);
+    m_sourceDrawing = &drawing;
+    m_sourcePage = page;
+    m_shapes = std::move(shapes);
+}
+
+void Clipboard::detach() const
+{
+    if (!m_source) {
+        return;
+    }
+    pugi::xml_node list = m_own.append_child("Shapes");
+    for (pugi::xml_node& shape : m_shapes) {
+        shape = list.append_copy(shape);
+    }
+    m_source.reset();
+    m_sourceDrawing = nullptr;
+    m_sourcePage = pugi::xml_node();
 }
 
 } // namespace vsdx

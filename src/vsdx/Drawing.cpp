@@ -1,6 +1,7 @@
 #include "vsdx/Drawing.h"
 
 #include "visio/Error.h"
+#include "vsdx/Clipboard.h"
 #include "vsdx/FileKind.h"
 #include "vsdx/Format.h"
 #include "vsdx/NameReferences.h"
@@ -527,6 +528,7 @@ void Drawing::renamePage(pugi::xml_node page,
     renameNameReferences(document(), renames);
     for (pugi::xml_node other : pageReferences().pagesNaming(renames)) {
         if (!keepsReferences || !keepsReferences(other)) {
+            detachClipboardFrom(*this, other);
             renameNameReferences(other.child("PageSheet"), renames);
             renameNameReferences(pageContents(other), renames);
             scanPageReferences(other);

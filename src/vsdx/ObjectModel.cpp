@@ -155,6 +155,7 @@ void DocumentImpl::resolvePastedReferences()
         const Origin& origin = m_origins.at(key);
         const NameRenames& names = renames[origin.sourceDocument];
         if (!names.empty() && m_drawing->mayName(origin.page, names)) {
+            detachClipboardFrom(*m_drawing, origin.page);
             renameNameReferences(origin.page.child("PageSheet"), names);
             renameNameReferences(m_drawing->pageContents(origin.page), names);
             m_drawing->pageChanged(origin.page);

@@ -439,7 +439,7 @@ pugi::xml_document& Package::xml(std::string_view name)
     }
     Part& part = found->second;
     if (!part.xml) {
-        auto doc = std::make_unique<pugi::xml_document>();
+        auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
         xml::parse(*doc, part.stored ? part.stored->inflate(where) : part.text, where);
         if (!doc->document_element()) {
@@ -451,6 +451,12 @@ pugi::xml_document& Package::xml(std::string_view name)
         m_parsed.insert(found->first);
     }
     return *part.xml;
+}
+
+std::shared_ptr<pugi::xml_document> Package::sharedXml(std::string_view name)
+{
+    xml(name);
+    return m_parts.find(name)->second.xml;
 }
 
 void Package::releaseIfUnchanged(std::string_view name)
@@ -539,7 +545,7 @@ pugi::xml_document& Package::setXml(std::string_view name, std::string_view cont
     Part& part = partFor(name);
     part.text.clear();
     part.stored.reset();
-    part.xml = std::make_unique<pugi::xml_document>();
+    part.xml = std::make_shared<pugi::xml_document>();
     part.contentType = contentType;
     m_parsed.insert(std::string(name));
     return *part.xml;

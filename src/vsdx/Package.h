@@ -73,6 +73,9 @@ public:
     // The parsed XML of a part; the document is owned by the package and lives until the part is
     // removed. Throws visio::Error naming the part when it is missing or not well-formed.
     pugi::xml_document& xml(std::string_view part);
+    // The same document, for holding on to it: it stays alive, as it is, when the part is released,
+    // settled, replaced or removed.
+    std::shared_ptr<pugi::xml_document> sharedXml(std::string_view part);
     // Drops the parsed document of a part when serialising it gives back the bytes read, so that a
     // save writes the part as read without serialising it, and a later xml() parses it again. Every
     // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
@@ -130,7 +133,7 @@ private:
     {
         std::shared_ptr<const StoredPart> stored;
         std::string text;
-        std::unique_ptr<pugi::xml_document> xml;
+        std::shared_ptr<pugi::xml_document> xml; // shared with what copied from it (Clipboard)
         std::string contentType;
     };
 

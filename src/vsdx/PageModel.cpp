@@ -97,6 +97,7 @@ void CellImpl::setFormulaU(std::string_view formula)
         throw visio::Error("Cannot set cell " + m_name + " to an empty formula");
     }
     m_document.beginEdit();
+    detachClipboardFrom(m_document.drawing(), m_page);
     const pugi::xml_node owner = m_owner(true);
     if (!owner) {
         throw visio::Error("Cannot set cell " + m_name + ": the layer it belongs to no longer exists");
@@ -335,6 +336,8 @@ void PageImpl::paste(int flags)
     }
     const bool wasEmpty = shapeNodes().empty();
     m_document.beginEdit();
+    // Pasting a page onto itself changes what the clipboard holds while it is pasted.
+    detachClipboardFrom(m_document.drawing(), m_element);
     m_hasShapeNodes = false;
     pasteShapes(*clip, m_document.drawing(), m_element);
     // On an empty page the shapes are the pasted ones, and the clipboard knows whether they name pages.

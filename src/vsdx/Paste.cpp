@@ -68,7 +68,9 @@ private:
     ResourceImporter m_resources;
 };
 
-void PageImporter::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex)
+void PageImporter::importSheet(pugi::xml_node contents,
+                               bool pageWasEmpty,
+                               std::map<std::string, std::string>& layerIndex)
 {
     pugi::xml_node source = m_clip.pageSheet.child("PageSheet");
     pugi::xml_node target = m_page.child("PageSheet");
@@ -155,12 +157,12 @@ std::vector<pugi::xml_node> PageImporter::run()
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
     long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
-    xml::forEachShape(
-        m_clip.shapes.child("Shapes"),
+    xml::forEachShapeOf(
+        m_clip.shapes(),
         [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
         where);
-    xml::forEachShape(
-        m_clip.shapes.child("Shapes"),
+    xml::forEachShapeOf(
+        m_clip.shapes(),
         [&](pugi::xml_node shape) {
             if (takenIds.count(shape.attribute("ID").as_llong())) {
                 if (freeId > 0xFFFFFFFFll) {
@@ -173,7 +175,7 @@ std::vector<pugi::xml_node> PageImporter::run()
 
     std::set<std::string> usedMasters;
     std::vector<pugi::xml_node> pasted;
-    for (pugi::xml_node shape : m_clip.shapes.child("Shapes").children("Shape")) {
+    for (pugi::xml_node shape : m_clip.shapes()) {
         pasted.push_back(shapes.append_copy(shape));
     }
     for (pugi::xml_node shape : pasted) {

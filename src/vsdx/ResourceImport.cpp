@@ -246,7 +246,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     remapStyles(incoming);
     m_colors.remap(incoming);
     pugi::xml_document part;
-    part.reset(source->part);
+    part.reset(*source->part);
     remapStyles(part.document_element());
     m_colors.remap(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;

@@ -46,6 +46,9 @@ void forEachElement(pugi::xml_node root, Visit&& visit);
 // Throws visio::Error naming where when groups nest deeper than the engine walks.
 template <typename Visit>
 void forEachShape(pugi::xml_node shapes, Visit&& visit, std::string_view where);
+// As forEachShape(), over the top-level shapes given (Shape elements, in drawing order).
+template <typename Visit>
+void forEachShapeOf(const std::vector<pugi::xml_node>& shapes, Visit&& visit, std::string_view where);
 
 // Throws the error forEachShape() gives for groups nested too deep.
 [[noreturn]] void throwNestedTooDeep(std::string_view where);
@@ -77,17 +80,14 @@ void forEachElement(pugi::xml_node root, Visit&& visit)
     }
 }
 
+namespace detail {
+
+// Walks the shapes pending holds (last first) and their group members.
 template <typename Visit>
-void forEachShape(pugi::xml_node shapes, Visit&& visit, std::string_view where)
+void walkShapes(std::vector<std::pair<pugi::xml_node, int>>& pending, Visit&& visit, std::string_view where)
 {
     // An explicit stack instead of recursion: a hostile file can nest groups arbitrarily deep.
     constexpr int MaxDepth = 256; // format::MaxShapeDepth, checked in Xml.cpp
-    std::vector<std::pair<pugi::xml_node, int>> pending;
-    for (pugi::xml_node shape = shapes.last_child(); shape; shape = shape.previous_sibling()) {
-        if (std::string_view(shape.name()) == "Shape") {
-            pending.emplace_back(shape, 1);
-        }
-    }
     while (!pending.empty()) {
         const auto [shape, depth] = pending.back();
         pending.pop_back();
@@ -101,6 +101,30 @@ void forEachShape(pugi::xml_node shapes, Visit&& visit, std::string_view where)
             }
         }
     }
+}
+
+} // namespace detail
+
+template <typename Visit>
+void forEachShape(pugi::xml_node shapes, Visit&& visit, std::string_view where)
+{
+    std::vector<std::pair<pugi::xml_node, int>> pending;
+    for (pugi::xml_node shape = shapes.last_child(); shape; shape = shape.previous_sibling()) {
+        if (std::string_view(shape.name()) == "Shape") {
+            pending.emplace_back(shape, 1);
+        }
+    }
+    detail::walkShapes(pending, visit, where);
+}
+
+template <typename Visit>
+void forEachShapeOf(const std::vector<pugi::xml_node>& shapes, Visit&& visit, std::string_view where)
+{
+    std::vector<std::pair<pugi::xml_node, int>> pending;
+    for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
+        pending.emplace_back(*shape, 1);
+    }
+    detail::walkShapes(pending, visit, where);
 }
 
 } // namespace vsdx::xml
