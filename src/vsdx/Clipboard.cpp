@@ -80,6 +80,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
             if (pugi::xml_attribute master = shape.attribute("Master")) {
                 masterIds.insert(master.value());
             }
+            drawing.keepAlive();
         },
         drawing.fileName() + ": " + pagePart);
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
@@ -109,6 +110,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     };
     for (pugi::xml_node shape : shapes) {
         xml::forEachElement(shape, readReferences);
+        drawing.keepAlive();
     }
     for (pugi::xml_node master : drawing.mastersList(false).children("Master")) {
         for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
@@ -120,6 +122,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
 
     pugi::xml_node connects = clip->connects.append_child("Connects");
     for (pugi::xml_node connect : drawing.pageContents(page).child("Connects").children("Connect")) {
+        drawing.keepAlive();
         if (shapeIds.count(connect.attribute("FromSheet").value())
             && shapeIds.count(connect.attribute("ToSheet").value())) {
             connects.append_copy(connect);

@@ -93,7 +93,7 @@ DocumentCache::Held* DocumentCache::find(const std::string& key, const Drawing& 
 
 void DocumentCache::writeNow(Held& held)
 {
-    held.drawing->write(held.path, m_keepAlive);
+    held.drawing->write(held.path);
     held.isWritten = true;
 }
 
@@ -137,7 +137,7 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
     if (!held->isEdited) {
         held->isOpen = false;
         try {
-            held->drawing->settle(m_keepAlive);
+            held->drawing->settle();
         } catch (const visio::Error&) {
             // Settling only saves memory: the parts stay parsed and are written from that.
         }

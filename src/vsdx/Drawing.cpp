@@ -49,10 +49,11 @@ void Drawing::damaged(std::string_view part, std::string_view what) const
     throw visio::Error(fileName() + ": the package is damaged: " + std::string(part) + ": " + std::string(what));
 }
 
-std::unique_ptr<Drawing> Drawing::open(const std::string& path)
+std::unique_ptr<Drawing> Drawing::open(const std::string& path, const KeepAlive* keepAlive)
 {
     checkOpenXmlPackage(path);
     std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path)));
+    drawing->m_package->setKeepAlive(keepAlive);
     drawing->locateParts();
     drawing->checkStructure();
     return drawing;
@@ -97,7 +98,10 @@ void Drawing::checkStructure()
             // Shape IDs are not checked for uniqueness: files written by other tools repeat them and
             // Visio and libvisio read them; a paste renumbers what collides.
             xml::forEachShape(
-                pageContents(page).child("Shapes"), [](pugi::xml_node) {}, fileName() + ": " + pagePart(page));
+                pageContents(page).child("Shapes"),
+                [&](pugi::xml_node) { keepAlive(); },
+                fileName() + ": " + pagePart(page));
+            keepAlive();
             // Checked pages stay parsed for what comes next (copying them, as a rule); a drawing a
             // join keeps lets them go, compressed, when its document closes (settle()).
         }
@@ -140,7 +144,7 @@ void Drawing::checkStructure()
     }
 }
 
-void Drawing::settle(const KeepAlive& keepAlive)
+void Drawing::settle()
 {
     // A join's output would otherwise hold every page it took in, parsed, at several times the size
     // of its text; the next append changes none of them. The parts every append changes stay parsed.
@@ -153,7 +157,7 @@ void Drawing::settle(const KeepAlive& keepAlive)
             living.insert(properties->target);
         }
     }
-    m_package->settle([&](const std::string& part) { return living.count(part) > 0; }, keepAlive);
+    m_package->settle([&](const std::string& part) { return living.count(part) > 0; });
 }
 
 pugi::xml_node Drawing::document()
@@ -279,6 +283,7 @@ PageReferences& Drawing::pageReferences()
         // Read once, when a page is first renamed: a drawing only read (a join's sources) never is.
         for (pugi::xml_node page : pages()) {
             scanPageReferences(page);
+            keepAlive();
         }
         m_pageReferences.setBuilt();
     }
@@ -532,6 +537,7 @@ void Drawing::renamePage(pugi::xml_node page,
             renameNameReferences(other.child("PageSheet"), renames);
             renameNameReferences(pageContents(other), renames);
             scanPageReferences(other);
+            keepAlive();
         }
     }
 }

@@ -24,7 +24,16 @@ public:
     // Opens the drawing at path read-only (nothing is ever written to path by opening). Throws
     // visio::Error saying what the file is and what to do when it is not a readable drawing, or which
     // part is damaged and how.
-    static std::unique_ptr<Drawing> open(const std::string& path);
+    // keepAlive, when given, is called between small steps of long work on the drawing from now on
+    // (see Package::setKeepAlive()).
+    static std::unique_ptr<Drawing> open(const std::string& path, const KeepAlive* keepAlive = nullptr);
+    // Calls the keep-alive, if any; cheap enough to call for every shape.
+    void keepAlive() const
+    {
+        if (const KeepAlive& call = m_package->keepAlive()) {
+            call();
+        }
+    }
 
     Package& package() { return *m_package; }
     const std::string& fileName() const { return m_package->fileName(); }
@@ -90,7 +99,7 @@ public:
 
     // Compresses the drawing's page and master parts and lets their parsed documents go; every node
     // of them is invalid afterwards. The document part and the lists of pages and masters stay.
-    void settle(const KeepAlive& keepAlive = {});
+    void settle();
 
     // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
     // cached values are repaired): the saved drawing carries the RecalcDocument property.
@@ -109,7 +118,7 @@ public:
     void prepareSave(const std::string& path);
     // Writes the drawing, made ready by prepareSave(), to path. Throws visio::Error naming path when
     // the write fails; path is then unchanged.
-    void write(const std::string& path, const KeepAlive& keepAlive = {});
+    void write(const std::string& path);
 
 private:
     explicit Drawing(std::unique_ptr<Package> package);

@@ -180,7 +180,7 @@ void Drawing::prepareSave(const std::string& path)
     m_package->setContentType(m_documentPart, type->contentType);
 }
 
-void Drawing::write(const std::string& path, const KeepAlive& keepAlive)
+void Drawing::write(const std::string& path)
 {
     // Background pages after foreground pages, in the order Visio lists them.
     if (!m_pagesPart.empty()) {
@@ -195,7 +195,7 @@ void Drawing::write(const std::string& path, const KeepAlive& keepAlive)
     if (m_needsRecalculation) {
         markForRecalculation();
     }
-    m_package->write(path, keepAlive);
+    m_package->write(path);
 }
 
 void Drawing::saveAs(const std::string& path)

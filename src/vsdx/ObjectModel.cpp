@@ -51,6 +51,8 @@ void WindowImpl::select(visio::Shape& shape, int flags)
     if (m_selectedNodes.insert(impl->node().internal_object()).second) {
         m_selected.push_back(impl);
     }
+    // A join selects every shape of every page it copies, one call each.
+    m_document.drawing().keepAlive();
 }
 
 void WindowImpl::copy(int flags)
@@ -157,8 +159,17 @@ void DocumentImpl::resolvePastedReferences()
         if (!names.empty() && m_drawing->mayName(origin.page, names)) {
             detachClipboardFrom(*m_drawing, origin.page);
             renameNameReferences(origin.page.child("PageSheet"), names);
-            renameNameReferences(m_drawing->pageContents(origin.page), names);
+            // Shape by shape: a page can hold a hundred thousand of them.
+            for (pugi::xml_node part : m_drawing->pageContents(origin.page).children()) {
+                const bool isShapes = std::string_view(part.name()) == "Shapes";
+                for (pugi::xml_node shape = isShapes ? part.first_child() : part; shape;
+                     shape = isShapes ? shape.next_sibling() : pugi::xml_node()) {
+                    renameNameReferences(shape, names);
+                    m_drawing->keepAlive();
+                }
+            }
             m_drawing->pageChanged(origin.page);
+            m_drawing->keepAlive();
         }
     }
     m_unresolved.clear();
@@ -308,7 +319,7 @@ visio::Document& ApplicationImpl::open(std::string_view path)
     std::shared_ptr<Drawing> drawing = key.empty() ? nullptr : m_documentCache->open(key);
     std::string heldKey = drawing ? key : std::string();
     if (!drawing) {
-        drawing = Drawing::open(std::string(path));
+        drawing = Drawing::open(std::string(path), &m_documentCache->keepAlive());
     }
     m_documents.push_back(
         std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path), std::move(heldKey)));

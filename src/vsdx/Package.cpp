@@ -408,18 +408,25 @@ std::vector<std::string> Package::partNames() const
 std::string Package::content(const std::string& name, const Part& part) const
 {
     if (part.xml) {
-        return xml::serialise(*part.xml);
+        return xml::serialise(*part.xml, keepAlive());
     }
-    return part.stored ? part.stored->inflate(m_fileName + ": the package is damaged: " + name) : part.text;
+    if (!part.stored) {
+        return part.text;
+    }
+    const std::string where = m_fileName + ": the package is damaged: " + name;
+    return runAside(keepAlive(), part.stored->size, [&] { return part.stored->inflate(where); });
 }
 
 std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
 {
-    if (!part.xml) {
-        return part.stored ? part.stored : deflatePart(part.text);
+    if (!part.xml && part.stored) {
+        return part.stored;
     }
     const std::string text = content(name, part);
-    return part.stored && part.stored->holds(text) ? part.stored : deflatePart(text);
+    if (part.stored && runAside(keepAlive(), text.size(), [&] { return part.stored->holds(text); })) {
+        return part.stored;
+    }
+    return runAside(keepAlive(), text.size(), [&] { return deflatePart(text); });
 }
 
 std::string Package::bytes(std::string_view name) const
@@ -441,7 +448,9 @@ pugi::xml_document& Package::xml(std::string_view name)
     if (!part.xml) {
         auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
-        xml::parse(*doc, part.stored ? part.stored->inflate(where) : part.text, where);
+        const std::string text = part.stored ? content(found->first, part) : std::string();
+        const std::string& source = part.stored ? text : part.text;
+        runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
             damaged(name, "the part has no root element");
         }
@@ -481,8 +490,15 @@ void Package::releaseParsed(std::string_view name)
     }
 }
 
-void Package::settle(const std::function<bool(const std::string& part)>& keep, const KeepAlive& keepAlive)
+const KeepAlive& Package::keepAlive() const
 {
+    static const KeepAlive none;
+    return m_keepAlive ? *m_keepAlive : none;
+}
+
+void Package::settle(const std::function<bool(const std::string& part)>& keep)
+{
+    const KeepAlive& keepAlive = this->keepAlive();
     for (auto at = m_parsed.begin(); at != m_parsed.end();) {
         const auto found = m_parts.find(*at);
         if (found == m_parts.end() || keep(found->first)) {

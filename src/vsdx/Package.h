@@ -14,14 +14,13 @@
 
 #include <pugixml.hpp>
 
+#include "vsdx/KeepAlive.h"
+
 struct zip;
 
 namespace vsdx {
 
 struct StoredPart;
-
-// Called between small steps of long work, so that a window can handle its events (may be empty).
-using KeepAlive = std::function<void()>;
 
 // One relationship of a part (or of the package itself). Internal targets are held as absolute part
 // names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
@@ -86,7 +85,7 @@ public:
     // Compresses every parsed part for which keep() is false and drops its parsed document, so that
     // it costs its compressed size until it is used again. Every node of those parts is invalid
     // afterwards.
-    void settle(const std::function<bool(const std::string& part)>& keep, const KeepAlive& keepAlive = {});
+    void settle(const std::function<bool(const std::string& part)>& keep);
     // Whether the text of a part may contain one of words: false only for a part held unparsed whose
     // bytes contain none of them and no character reference (which could spell one). Never throws.
     bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
@@ -124,7 +123,12 @@ public:
 
     // Writes the package as a zip to path through SaveFile, so path is either the old file or the
     // complete new one. Throws visio::Error naming path when it fails.
-    void write(const std::string& path, const KeepAlive& keepAlive = {});
+    void write(const std::string& path);
+
+    // What long work on the package calls between its steps (keepAlive stays owned by the caller,
+    // who keeps it alive as long as the package; an empty function or nullptr calls nothing).
+    void setKeepAlive(const KeepAlive* keepAlive) { m_keepAlive = keepAlive; }
+    const KeepAlive& keepAlive() const;
 
 private:
     // The content is xml when parsed, else stored when held stored, else text. While the part is
@@ -159,6 +163,7 @@ private:
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
 
     std::string m_fileName;
+    const KeepAlive* m_keepAlive = nullptr;
     std::map<std::string, Part, std::less<>> m_parts;
     std::set<std::string, std::less<>> m_parsed; // parts whose xml is held
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;

@@ -163,8 +163,9 @@ std::string Package::serialisedRelationships(const std::string& source) const
     return xml::serialise(doc);
 }
 
-void Package::write(const std::string& path, const KeepAlive& keepAlive)
+void Package::write(const std::string& path)
 {
+    const KeepAlive& keepAlive = this->keepAlive();
     // Every entry is written as stored: parts not parsed, and parsed parts whose content is still
     // what they were read or settled with, as they are; the rest compressed now. A join's output is
     // mostly parts that were compressed once when they arrived.

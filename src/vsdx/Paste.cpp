@@ -156,29 +156,35 @@ std::vector<pugi::xml_node> PageImporter::run()
 
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
-    long long freeId = takenIds.empty() ? 1 : *takenIds.rbegin() + 1;
-    xml::forEachShapeOf(
-        m_clip.shapes(),
-        [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
-        where);
-    xml::forEachShapeOf(
-        m_clip.shapes(),
-        [&](pugi::xml_node shape) {
-            if (takenIds.count(shape.attribute("ID").as_llong())) {
-                if (freeId > 0xFFFFFFFFll) {
-                    throw visio::Error("No shape ID is left on page " + pageName(m_page) + " for the pasted shapes");
+    if (!takenIds.empty()) {
+        long long freeId = *takenIds.rbegin() + 1;
+        xml::forEachShapeOf(
+            m_clip.shapes(),
+            [&](pugi::xml_node shape) { freeId = std::max(freeId, shape.attribute("ID").as_llong() + 1); },
+            where);
+        xml::forEachShapeOf(
+            m_clip.shapes(),
+            [&](pugi::xml_node shape) {
+                if (takenIds.count(shape.attribute("ID").as_llong())) {
+                    if (freeId > 0xFFFFFFFFll) {
+                        throw visio::Error("No shape ID is left on page " + pageName(m_page)
+                                           + " for the pasted shapes");
+                    }
+                    shapeIds[shape.attribute("ID").value()] = std::to_string(freeId++);
                 }
-                shapeIds[shape.attribute("ID").value()] = std::to_string(freeId++);
-            }
-        },
-        where);
+                m_drawing.keepAlive();
+            },
+            where);
+    }
 
     std::set<std::string> usedMasters;
     std::vector<pugi::xml_node> pasted;
     for (pugi::xml_node shape : m_clip.shapes()) {
         pasted.push_back(shapes.append_copy(shape));
+        m_drawing.keepAlive();
     }
     for (pugi::xml_node shape : pasted) {
+        m_drawing.keepAlive();
         m_resources.remapStyles(shape);
         m_resources.colors().remap(shape);
         xml::forEachElement(shape, [&](pugi::xml_node node) {
@@ -228,6 +234,7 @@ std::vector<pugi::xml_node> PageImporter::run()
     }
     for (pugi::xml_node shape : pasted) {
         renameMasterReferences(shape, m_resources.masterRenames());
+        m_drawing.keepAlive();
     }
     if (pageWasEmpty) {
         renameMasterReferences(m_page.child("PageSheet"), m_resources.masterRenames());
@@ -239,6 +246,7 @@ std::vector<pugi::xml_node> PageImporter::run()
             connects = contents.insert_child_after("Connects", shapes);
         }
         for (pugi::xml_node connect : copiedConnects.children("Connect")) {
+            m_drawing.keepAlive();
             pugi::xml_node added = connects.append_copy(connect);
             for (const char* attribute : {"FromSheet", "ToSheet"}) {
                 if (const auto mapped = shapeIds.find(added.attribute(attribute).value()); mapped != shapeIds.end()) {

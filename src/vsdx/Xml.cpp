@@ -23,22 +23,30 @@ namespace {
 class StringWriter final : public pugi::xml_writer
 {
 public:
-    explicit StringWriter(std::string& out)
+    explicit StringWriter(std::string& out, const std::function<void()>* keepAlive = nullptr)
         : m_out(out)
+        , m_keepAlive(keepAlive)
     {
     }
-    void write(const void* data, size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, size_t size) override
+    {
+        m_out.append(static_cast<const char*>(data), size);
+        if (m_keepAlive && *m_keepAlive) {
+            (*m_keepAlive)();
+        }
+    }
 
 private:
     std::string& m_out;
+    const std::function<void()>* m_keepAlive;
 };
 
 } // namespace
 
-std::string serialise(const pugi::xml_document& doc)
+std::string serialise(const pugi::xml_document& doc, const std::function<void()>& keepAlive)
 {
     std::string result;
-    StringWriter writer(result);
+    StringWriter writer(result, &keepAlive);
     doc.save(writer, "", pugi::format_raw);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,9 @@ inline constexpr unsigned ParseFlags =
 
 // Parses bytes into doc. Throws visio::Error "<where> is not well-formed XML: <reason> at offset N".
 void parse(pugi::xml_document& doc, std::string_view bytes, std::string_view where);
-// The document written without indentation, which would change shape text.
-std::string serialise(const pugi::xml_document& doc);
+// The document written without indentation, which would change shape text; keepAlive (when set) is
+// called every few tens of kilobytes.
+std::string serialise(const pugi::xml_document& doc, const std::function<void()>& keepAlive = {});
 // The node and its descendants written without indentation (for content comparison).
 std::string serialiseNode(const pugi::xml_node& node);
 
