@@ -109,6 +109,19 @@ public:
     // with them (master parts do not change once in the drawing).
     std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
 
+    // What a paste decided for a master of another open document (by the document's serial and the
+    // master's ID there): the master's ID here and the renames that came with it. Masters are never
+    // removed or renamed here, so the answer holds for later pastes from the same document.
+    struct ImportedMaster
+    {
+        std::string id;
+        NameRenames renames;
+    };
+    std::map<std::pair<unsigned long long, std::string>, ImportedMaster>& importedMasters()
+    {
+        return m_importedMasters;
+    }
+
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
     // or a failed write (path is then unchanged). The same as prepareSave() then write().
@@ -147,6 +160,7 @@ private:
     std::string m_pagesPart;
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
+    std::map<std::pair<unsigned long long, std::string>, ImportedMaster> m_importedMasters;
     bool m_needsRecalculation = false;
 };
 

@@ -231,6 +231,31 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     if (const auto found = m_masters.find(sourceId); found != m_masters.end()) {
         return found->second;
     }
+    // A join pastes every page of a drawing with the masters it uses: a master of the same open
+    // document was compared with this drawing's masters by an earlier paste, and that answer holds.
+    if (m_clip.sourceDocument == 0) {
+        return importMaster(sourceId);
+    }
+    auto& earlier = m_drawing.importedMasters();
+    const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
+    if (const auto found = earlier.find(key); found != earlier.end()) {
+        m_masterRenames.insert(found->second.renames.begin(), found->second.renames.end());
+        return m_masters[sourceId] = found->second.id;
+    }
+    const NameRenames before = m_masterRenames;
+    const std::string id = importMaster(sourceId);
+    NameRenames added;
+    for (const auto& rename : m_masterRenames) {
+        if (!before.count(rename.first)) {
+            added.insert(rename);
+        }
+    }
+    earlier[key] = {id, std::move(added)};
+    return id;
+}
+
+std::string ResourceImporter::importMaster(const std::string& sourceId)
+{
     const ClipboardMaster* source = nullptr;
     for (const auto& master : m_clip.masters) {
         if (master->id == sourceId) {

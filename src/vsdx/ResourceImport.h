@@ -45,6 +45,8 @@ public:
     const NameRenames& masterRenames() const { return m_masterRenames; }
 
 private:
+    // masterId() without what earlier pastes from the same document decided.
+    std::string importMaster(const std::string& sourceId);
     void importFonts();
     void importColors();
     // Adds to the document's list of the same name the entries of source whose key it lacks.
