@@ -8,11 +8,13 @@ the stencil's masters as they are (shared: the join reuses them), some carry an 
 master under the same name (clashing: the join adds it renamed), and master IDs are numbered per
 drawing, so they differ between drawings as Visio's do. A few drawings carry a large picture.
 
-    make-drawings.py FOLDER COUNT [--seed N]          COUNT drawings named 0000.vsdx, 0001.vsdx ...
+    make-drawings.py FOLDER COUNT [--seed N]          COUNT drawings named 0000.vsdx, 0001.vsdx ...,
+                                                      and pages.txt with each one's page count
     make-drawings.py --shapes N FILE                  one page with N shapes
     make-drawings.py --pages N FILE                   N pages of 20 shapes each
 
-Prints the total page count of what it wrote. The same arguments give the same drawings.
+Prints the total page count of what it wrote. The same arguments give the same drawings, and the
+first N of COUNT drawings are the drawings of COUNT = N.
 """
 import argparse
 import os
@@ -435,8 +437,12 @@ def main():
         return
     os.makedirs(arguments.target, exist_ok=True)
     total = 0
-    for index in range(arguments.count):
-        total += realistic_drawing(os.path.join(arguments.target, "%04d.vsdx" % index), rng, pool, shared_media)
+    with open(os.path.join(arguments.target, "pages.txt"), "w") as manifest:
+        for index in range(arguments.count):
+            name = "%04d.vsdx" % index
+            pages = realistic_drawing(os.path.join(arguments.target, name), rng, pool, shared_media)
+            manifest.write("%s %d\n" % (name, pages))
+            total += pages
     print(total)
 
 
