@@ -1,97 +1,74 @@
 #!/usr/bin/env bash
-# Times ossiline-join on N and 2N generated inputs and prints seconds per run, the growth
-# cpu(2N)/cpu(N) (2 when a join's cost is linear in its inputs, 4 when quadratic) and the size of
-# the joined drawing. Needs GNU time (/usr/bin/time) and bc.
-#   bench/run-join.sh [-b BUILD_DIR] [-x PROGRAM] [-n "50 100"] [-p]
-#     -b  build folder, configured as Release when new (default build-bench)
-#     -x  time this ossiline-join instead of building one (to compare with another version)
-#     -n  the values of N (default "50 100"; each is run with N and 2N inputs)
-#     -p  also profile a join of 12 inputs with valgrind's callgrind and print where the engine spends
-#         its time (XML parse and serialise, zip inflate and deflate, paste, page checks)
-# The inputs cycle through a few drawings of tests/corpus (or $OSSILINE_CORPUS): small and
-# large, with masters, pictures and background pages, so the output grows as real joins do.
+# The join benchmark: builds a Release ossiline-join and bench_liveness in their own build folder,
+# generates realistic drawings (bench/make-drawings.py) and prints, for 100 and 1,000 of them, wall
+# and CPU time, peak memory and output size against the input/output floor of the same run, the
+# growth CPU(1000)/CPU(100), and what appending a page of 100,000 shapes and a drawing of 5,000
+# pages in the middle of a list takes, with the longest time the window goes without handling its
+# events (bench/join-benchmark.py says more). Medians of 3 runs.
+#   bench/run-join.sh [-b BUILD_DIR] [-x PROGRAM] [-w WORK_DIR] [-r RUNS] [-n "100,1000"] [-q] [-p]
+#     -b  build folder, configured as Release when new (default build-release)
+#     -x  time this ossiline-join instead (to compare with another version; no window figures)
+#     -w  keep the generated drawings in WORK_DIR between runs (default: a temporary folder)
+#     -r  runs per figure (default 3)   -n  the counts of drawings (default 100,1000)
+#     -q  quick: leave out the large page and the large drawing
+#     -p  also profile the largest join with valgrind's callgrind and print where its time goes
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=build-bench
-counts="50 100"
-profile=0
+build_dir=build-release
 join_program=
-while getopts "b:x:n:p" option; do
+work=
+runs=3
+counts=100,1000
+quick=0
+profile=0
+while getopts "b:x:w:r:n:qp" option; do
     case $option in
     b) build_dir=$OPTARG ;;
     x) join_program=$(realpath "$OPTARG") ;;
+    w) work=$(realpath -m "$OPTARG") ;;
+    r) runs=$OPTARG ;;
     n) counts=$OPTARG ;;
+    q) quick=1 ;;
     p) profile=1 ;;
     *) exit 2 ;;
     esac
 done
-corpus=${OSSILINE_CORPUS:-$PWD/tests/corpus}
-drawings=(libvisio__testfile1.vsdx pyvsdx__test3_house.vsdx poi__test.vsdx pyvsdx__media.vsdx
-    libvisio__color-boxes.vsdx aspose-net__Working-with-Pages_Drawing1.vsdx pyvsdx__test5_master.vsdx)
+command -v vsd2xhtml >/dev/null || {
+    echo "vsd2xhtml (libvisio-tools) is needed to check the joined drawings" >&2
+    exit 1
+}
 
+liveness=()
 if [ -z "$join_program" ]; then
     if [ ! -f "$build_dir/build.ninja" ]; then
         cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSSILINE_TESTS=OFF >/dev/null
     fi
-    cmake --build "$build_dir" --target ossiline-join >/dev/null
+    cmake --build "$build_dir" --target ossiline-join bench_liveness >/dev/null
     join_program=$(realpath "$build_dir/bin/ossiline-join")
+    liveness=(--liveness "$(realpath "$build_dir/bin/bench_liveness")")
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Fills folder with count inputs named so that they sort in generation order.
-generate() {
-    local folder=$1 count=$2
-    mkdir -p "$folder"
-    for ((index = 0; index < count; ++index)); do
-        local drawing=${drawings[index % ${#drawings[@]}]}
-        cp "$corpus/$drawing" "$(printf '%s/%04d-%s' "$folder" "$index" "$drawing")"
-    done
-}
-
-# Prints the wall-clock and CPU (user + system) seconds one join of count inputs takes; leaves the
-# output in $work/out-<count>. CPU time is the steadier measure on a machine shared with other work.
-time_join() {
-    local count=$1
-    local inputs="$work/in-$count" output="$work/out-$count"
-    [ -d "$inputs" ] || generate "$inputs" "$count"
-    rm -rf "$output" && mkdir -p "$output"
-    if ! /usr/bin/time -f "%e %U %S" -o "$work/time-$count" "$join_program" -o "$output" "$inputs"/* \
-        >"$work/log-$count" 2>&1; then
-        cat "$work/log-$count" >&2
-        exit 1
-    fi
-    awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time-$count"
-}
-
-joined_size() {
-    stat -c %s "$work/out-$1"/joined.* 2>/dev/null || echo "?"
-}
-
-printf '%8s %10s %10s %14s %10s\n' inputs "wall s" "cpu s" "cpu s per file" "bytes out"
-for n in $counts; do
-    for count in "$n" "$((2 * n))"; do
-        read -r wall cpu < <(time_join "$count")
-        eval "cpu_$count=$cpu"
-        printf '%8d %10.2f %10.2f %14.4f %10s\n' "$count" "$wall" "$cpu" "$(echo "$cpu / $count" | bc -l)" \
-            "$(joined_size "$count")"
-    done
-    first=cpu_$n
-    second=cpu_$((2 * n))
-    printf 'growth cpu(%d)/cpu(%d) = %.2f\n' "$((2 * n))" "$n" "$(echo "${!second} / ${!first}" | bc -l)"
-done
+if [ -z "$work" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+options=()
+[ "$quick" = 1 ] && options+=(--no-large)
+python3 bench/join-benchmark.py --program "$join_program" "${liveness[@]}" --work "$work" --runs "$runs" \
+    --counts "$counts" "${options[@]}"
 
 if [ "$profile" = 1 ]; then
     command -v valgrind >/dev/null || {
         echo "valgrind is not installed" >&2
         exit 1
     }
-    generate "$work/in-profile" 12
-    mkdir -p "$work/out-profile"
-    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-        "$join_program" -o "$work/out-profile" "$work/in-profile"/* >/dev/null 2>&1
-    # Inclusive instruction counts of the engine's phases and of zlib, the largest first.
+    largest=${counts##*,}
+    mkdir -p "$work/profile"
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$join_program" -o "$work/profile" \
+        $(head -n "$largest" "$work/drawings/pages.txt" | awk -v folder="$work/drawings" '{ print folder "/" $1 }') \
+        >/dev/null 2>&1
+    # Inclusive instruction counts of the engine's phases, the largest first.
+    echo
     callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null |
-        grep -E "PROGRAM TOTALS|vsdx::|^ *[0-9,]+ .*(deflate|inflate) \[" | head -40 | cut -c1-160
+        grep -E "PROGRAM TOTALS|vsdx::[A-Za-z]+::[A-Za-z]+\(|vsdx::(copyShapes|pasteShapes)|libdeflate_deflate_compress|load_buffer|xml_document::save" |
+        grep -vE "_Function_handler|lambda" | head -30 | sed -E 's/\(std::[^)]*\)/(...)/g' | cut -c1-150
 fi

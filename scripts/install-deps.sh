@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config git
-    qt6-base-dev libgl-dev libzip-dev zlib1g-dev libpugixml-dev
+    qt6-base-dev libgl-dev libzip-dev zlib1g-dev libpugixml-dev libdeflate-dev
     libgtest-dev libgmock-dev
     libvisio-tools fonts-liberation
     xvfb xauth

@@ -9,6 +9,7 @@
 #include "core/Trap.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -38,6 +39,7 @@ public:
     explicit ProgressBarProgress(QProgressBar& bar)
         : m_bar(bar)
     {
+        m_sinceEvents.start();
     }
     void showProgress(double percent, const QString& text) override
     {
@@ -49,7 +51,18 @@ public:
         setText(QStringLiteral("Progress Bar"));
         m_bar.setValue(0);
     }
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void processEvents() override
+    {
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+    // The engine calls this far more often than the window needs; every 20 ms keeps it answering
+    // well within what a user notices, and costs the join next to nothing.
+    void keepAlive() override
+    {
+        if (m_sinceEvents.elapsed() >= 20)
+            processEvents();
+    }
 
 private:
     // The bar's format reads "%p", "%v" and "%m" as placeholders and has no escape for them; an
@@ -62,6 +75,7 @@ private:
     }
 
     QProgressBar& m_bar;
+    QElapsedTimer m_sinceEvents;
 };
 
 void showMessage(core::Prompts& prompts, const QString& text)

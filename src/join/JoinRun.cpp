@@ -8,6 +8,7 @@
 #include "core/MousePointer.h"
 #include "core/Prompts.h"
 #include "core/Trap.h"
+#include "visio/Application.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,6 +101,10 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
 
     trap(5, hourglass);
     trap(5, [&] { visio1.clearUnreadableFiles(); });
+    // The engine keeps the output in memory from file to file and writes it once, at the end; while
+    // it works on one file, the window can handle its events.
+    visio::ApplicationFactory& engine = visio1.services().engine;
+    trap(5, [&] { engine.beginRun([&progress] { progress.keepAlive(); }); });
 
     int count = 0;
     trap(6, [&] { count = list.count(); });
@@ -177,6 +182,13 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     result.outputPath = outputPath;
     if (outputWritten)
         result.output = result.outputWriteFailed ? OutputState::Incomplete : OutputState::Written;
+
+    // The report follows only a write of the output that succeeded; a failed one is reported by the
+    // error box, naming the file, which is left as it was before the run.
+    if (!trap(6, [&] { engine.endRun(); })) {
+        result.outputWriteFailed = true;
+        success = false;
+    }
 
     trap(7, [&] { pointer.setMousePointer(core::MousePointer::Default); });
     trap(8, [&] { progress.resetProgress(); });

@@ -52,12 +52,15 @@ public:
     virtual void resetProgress() = 0;
     // Handles pending window events once (a repaint, another button).
     virtual void processEvents() = 0;
+    // Called by the engine between small steps of its work on one file, often: a window handles its
+    // pending events here when some time has passed since it last did. Does nothing by default.
+    virtual void keepAlive() { }
 };
 
 struct JoinResult
 {
     bool joinedEverything = false; // every listed file was joined: the report began with "Done."
-    bool outputWriteFailed = false; // the run ended early because the output could not be written
+    bool outputWriteFailed = false; // the output could not be written: the run stopped, or its final write failed
     bool outputIsSource = false; // nothing was joined: the output would have replaced a listed file
     bool outputBusy = false; // nothing was joined: another join is writing the same output
     QString report; // the final message, "" when none was shown

@@ -6,19 +6,13 @@ namespace join {
 
 QString uniquePageName(const QString& sourceName, visio::Pages& targetPages)
 {
+    // The rule scans the pages in order and extends the candidate at each page that has it, scanning
+    // again until a scan finds none. A page that has the extended candidate is met by the same scan
+    // or the next, so the candidate is extended exactly while some page has it: one look-up per
+    // extension gives the rule's name without a scan of every page for every candidate.
     QString candidate = sourceName;
-    int counter = 1;
-    bool rescan = true;
-    while (rescan) {
-        rescan = false;
-        for (int index = 1; index <= targetPages.count(); ++index) {
-            if (QString::fromStdString(targetPages.item(index).name()) == candidate) {
-                candidate += QString::number(counter);
-                ++counter;
-                rescan = true;
-            }
-        }
-    }
+    for (int counter = 1; targetPages.contains(candidate.toStdString()); ++counter)
+        candidate += QString::number(counter);
     return candidate;
 }
 

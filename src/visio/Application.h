@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,16 @@ public:
     virtual std::unique_ptr<Application> getActive() = 0;
     // Empties the clipboard that the instances share (what Selection::copy filled). Never throws.
     virtual void emptyClipboard() = 0;
+
+    // Starts a run of work over many instances, such as a join. Until endRun(), Document::save() and
+    // saveAs() keep the drawing in the engine instead of writing its file, an instance that opens that
+    // file gets the kept drawing, and long operations call keepAlive (when set) between small steps of
+    // work, so that a window can handle its events. Never throws.
+    virtual void beginRun(std::function<void()> keepAlive) = 0;
+    // The run is over: writes every drawing saved during it to its file (a temporary file beside it,
+    // flushed to disk and renamed over it) and lets them go. Throws visio::Error naming every file that
+    // could not be written; such a file is left as it was before the run. Does nothing outside a run.
+    virtual void endRun() = 0;
 };
 
 } // namespace visio

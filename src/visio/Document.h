@@ -29,11 +29,14 @@ public:
     // Never throws.
     virtual std::vector<std::string> styleNames() const = 0;
     // Writes the document over fullName() (a temporary file beside it, then renamed over it; opening
-    // never writes). Throws visio::Error when the write fails; the file on disk is then unchanged.
+    // never writes); during a run the engine keeps it and writes it when the run ends (see
+    // ApplicationFactory::beginRun). Throws visio::Error when the write fails; the file on disk is then
+    // unchanged.
     virtual void save() = 0;
-    // Writes the document to path, its type chosen by the extension (.vsdx is always a plain drawing
-    // without macros), and makes path the document's file. Throws visio::Error for an extension the
-    // engine cannot write or a failed write; an existing file at path is then unchanged.
+    // Writes the document to path as save() does, its type chosen by the extension (.vsdx is always a
+    // plain drawing without macros), and makes path the document's file. Throws visio::Error for an
+    // extension the engine cannot write, a folder that takes no new file, or a failed write; an
+    // existing file at path is then unchanged.
     virtual void saveAs(std::string_view path) = 0;
     // Closes the document: unsaved edits are saved when the application's alert response is Yes and
     // discarded otherwise. Invalidates this handle and every handle obtained through it; the next

@@ -59,6 +59,8 @@ public:
     virtual int count() const = 0;
     // The page at a 1-based index. Throws visio::Error when index is outside 1..count().
     virtual Page& item(int index) = 0;
+    // Whether a page of the document has name as its name (exact comparison). Never throws.
+    virtual bool contains(std::string_view name) const = 0;
     // Appends a new, empty foreground page with a default name unique in the document and returns it.
     virtual Page& add() = 0;
 };

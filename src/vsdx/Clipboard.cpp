@@ -4,6 +4,7 @@
 #include "vsdx/Comments.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <set>
@@ -49,7 +50,10 @@ ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
         media.extension = "bin";
     }
     media.contentType = package.contentType(relationship.target);
-    media.bytes = package.bytes(relationship.target);
+    media.stored = package.stored(relationship.target);
+    if (!media.stored) {
+        media.bytes = package.bytes(relationship.target);
+    }
     return media;
 }
 
@@ -64,36 +68,38 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     Package& package = drawing.package();
     const std::string pagePart = drawing.pagePart(page);
 
-    pugi::xml_node copied = clip->shapes.append_child("Shapes");
-    for (pugi::xml_node shape : shapes) {
-        copied.append_copy(shape);
-    }
+    clip->share(drawing.package().sharedXml(pagePart), drawing, page, shapes);
 
     std::set<std::string> shapeIds;
     std::set<std::string> masterIds;
     std::set<std::string> relationshipIds;
-    xml::forEachShape(
-        copied,
+    xml::forEachShapeOf(
+        shapes,
         [&](pugi::xml_node shape) {
             shapeIds.insert(shape.attribute("ID").value());
             if (pugi::xml_attribute master = shape.attribute("Master")) {
                 masterIds.insert(master.value());
             }
+            drawing.keepAlive();
         },
         drawing.fileName() + ": " + pagePart);
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
     std::set<std::string> namedMasters;
-    xml::forEachElement(copied, [&](pugi::xml_node node) {
+    const auto readReferences = [&](pugi::xml_node node) {
         if (pugi::xml_attribute id = node.attribute("r:id")) {
             relationshipIds.insert(id.value());
         }
-        const std::string formula = node.attribute("F").value();
+        const std::string_view formula = node.attribute("F").value();
+        if (formula.find("Pages[") != std::string_view::npos
+            || std::string_view(node.attribute("N").value()) == "SubAddress") {
+            clip->namesPages = true;
+        }
         for (const std::string_view prefix : {"Masters[", "USE(\""}) {
-            for (size_t at = formula.find(prefix); at != std::string::npos; at = formula.find(prefix, at + 1)) {
+            for (size_t at = formula.find(prefix); at != std::string_view::npos; at = formula.find(prefix, at + 1)) {
                 const size_t start = at + prefix.size();
                 const size_t end = formula.find(prefix.back() == '[' ? ']' : '"', start);
-                if (end != std::string::npos) {
-                    std::string name = formula.substr(start, end - start);
+                if (end != std::string_view::npos) {
+                    std::string name(formula.substr(start, end - start));
                     if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
                         name = name.substr(1, name.size() - 2);
                     }
@@ -101,7 +107,11 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
                 }
             }
         }
-    });
+    };
+    for (pugi::xml_node shape : shapes) {
+        xml::forEachElement(shape, readReferences);
+        drawing.keepAlive();
+    }
     for (pugi::xml_node master : drawing.mastersList(false).children("Master")) {
         for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
             if (master.attribute(attribute) && namedMasters.count(master.attribute(attribute).value())) {
@@ -112,6 +122,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
 
     pugi::xml_node connects = clip->connects.append_child("Connects");
     for (pugi::xml_node connect : drawing.pageContents(page).child("Connects").children("Connect")) {
+        drawing.keepAlive();
         if (shapeIds.count(connect.attribute("FromSheet").value())
             && shapeIds.count(connect.attribute("ToSheet").value())) {
             connects.append_copy(connect);
@@ -165,7 +176,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
         captured->id = id;
         captured->element.append_copy(master);
         const std::string part = drawing.masterPart(master);
-        captured->part.reset(package.xml(part));
+        captured->part = package.sharedXml(part);
         for (const Relationship& relationship : package.relationships(part)) {
             if (!relationship.isExternal) {
                 captured->media.push_back(captureMedia(package, relationship));
@@ -180,6 +191,44 @@ std::shared_ptr<const Clipboard>& processClipboard()
 {
     static std::shared_ptr<const Clipboard> clipboard;
     return clipboard;
+}
+
+void detachClipboardFrom(const Drawing& drawing, pugi::xml_node page)
+{
+    const std::shared_ptr<const Clipboard>& clip = processClipboard();
+    if (clip && clip->sharesPage(drawing, page)) {
+        clip->detach();
+    }
+}
+
+bool Clipboard::sharesPage(const Drawing& drawing, pugi::xml_node page) const
+{
+    return m_source && m_sourceDrawing == &drawing && m_sourcePage == page;
+}
+
+void Clipboard::share(std::shared_ptr<const pugi::xml_document> source,
+                      const Drawing& drawing,
+                      pugi::xml_node page,
+                      std::vector<pugi::xml_node> shapes)
+{
+    m_source = std::move(source);
+    m_sourceDrawing = &drawing;
+    m_sourcePage = page;
+    m_shapes = std::move(shapes);
+}
+
+void Clipboard::detach() const
+{
+    if (!m_source) {
+        return;
+    }
+    pugi::xml_node list = m_own.append_child("Shapes");
+    for (pugi::xml_node& shape : m_shapes) {
+        shape = list.append_copy(shape);
+    }
+    m_source.reset();
+    m_sourceDrawing = nullptr;
+    m_sourcePage = pugi::xml_node();
 }
 
 } // namespace vsdx

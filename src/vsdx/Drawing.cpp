@@ -1,6 +1,7 @@
 #include "vsdx/Drawing.h"
 
 #include "visio/Error.h"
+#include "vsdx/Clipboard.h"
 #include "vsdx/FileKind.h"
 #include "vsdx/Format.h"
 #include "vsdx/Ids.h"
@@ -50,10 +51,11 @@ void Drawing::damaged(std::string_view part, std::string_view what) const
     throw visio::Error(fileName() + ": the package is damaged: " + std::string(part) + ": " + std::string(what));
 }
 
-std::unique_ptr<Drawing> Drawing::open(const std::string& path)
+std::unique_ptr<Drawing> Drawing::open(const std::string& path, const KeepAlive* keepAlive)
 {
     checkOpenXmlPackage(path);
     std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path)));
+    drawing->m_package->setKeepAlive(keepAlive);
     drawing->locateParts();
     drawing->checkStructure();
     return drawing;
@@ -108,6 +110,7 @@ void Drawing::checkStructure()
             xml::forEachShape(
                 pageContents(page).child("Shapes"),
                 [&](pugi::xml_node shape) {
+                    keepAlive();
                     if (shape.attribute("ID")) {
                         checkId(pagePart(page), "shape", shape.attribute("ID").value());
                     }
@@ -118,9 +121,9 @@ void Drawing::checkStructure()
                 },
                 fileName() + ": " + pagePart(page));
             repairPage(page, shapeIds, instancesOfNoMaster);
-            // Checked pages are held as read until used: a join opens the growing output for each
-            // file it appends and changes none of the pages already in it.
-            m_package->releaseIfUnchanged(pagePart(page));
+            keepAlive();
+            // Checked pages stay parsed for what comes next (copying them, as a rule); a drawing a
+            // join keeps lets them go, compressed, when its document closes (settle()).
         }
     }
     repairBackgrounds();
@@ -141,6 +144,7 @@ void Drawing::checkStructure()
                 if (std::string_view(m_package->xml(part).document_element().name()) != "MasterContents") {
                     damaged(part, "the master part's root element is not MasterContents");
                 }
+                // Kept parsed unless it reads back as written: a paste compares masters as serialised.
                 m_package->releaseIfUnchanged(part);
             }
         }
@@ -166,6 +170,22 @@ void Drawing::checkId(std::string_view part, std::string_view kind, std::string_
                 std::string(kind) + " ID \"" + std::string(id) + "\" is not an ID the format allows (0 to "
                     + std::to_string(ids::MaxId) + ")");
     }
+}
+
+void Drawing::settle()
+{
+    // A join's output would otherwise hold every page it took in, parsed, at several times the size
+    // of its text; the next append changes none of them. The parts every append changes stay parsed.
+    std::set<std::string> living = {m_documentPart, m_pagesPart, m_mastersPart};
+    if (const Relationship* comments = m_package->relationshipOfType(m_documentPart, format::rel::Comments)) {
+        living.insert(comments->target);
+    }
+    for (const std::string_view type : {format::rel::ExtendedProperties, format::rel::CustomProperties}) {
+        if (const Relationship* properties = m_package->relationshipOfType("", type)) {
+            living.insert(properties->target);
+        }
+    }
+    m_package->settle([&](const std::string& part) { return living.count(part) > 0; });
 }
 
 pugi::xml_node Drawing::document()
@@ -256,18 +276,90 @@ pugi::xml_node Drawing::commentsList(bool create)
     return root;
 }
 
+PageIndex& Drawing::pageIndex()
+{
+    if (!m_hasPageIndex) {
+        m_pageIndex.build(m_pagesPart.empty() ? pugi::xml_node() : pagesList());
+        m_hasPageIndex = true;
+    }
+    return m_pageIndex;
+}
+
 std::vector<pugi::xml_node> Drawing::pages()
 {
-    std::vector<pugi::xml_node> foreground;
-    std::vector<pugi::xml_node> background;
-    if (m_pagesPart.empty()) {
-        return foreground;
+    return pageIndex().ordered();
+}
+
+size_t Drawing::pageCount()
+{
+    return pageIndex().count();
+}
+
+pugi::xml_node Drawing::pageAt(size_t position)
+{
+    return pageIndex().at(position);
+}
+
+pugi::xml_node Drawing::pageWithId(std::string_view id)
+{
+    return pageIndex().withId(id);
+}
+
+PageReferences& Drawing::pageReferences()
+{
+    if (!m_pageReferences.isBuilt()) {
+        // Read once, when a page is first renamed: a drawing only read (a join's sources) never is.
+        for (pugi::xml_node page : pages()) {
+            scanPageReferences(page);
+            keepAlive();
+        }
+        m_pageReferences.setBuilt();
     }
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        (isBackground(page) ? background : foreground).push_back(page);
+    return m_pageReferences;
+}
+
+void Drawing::scanPageReferences(pugi::xml_node page, bool shapesMayName)
+{
+    // Only Pages[...] formulas and SubAddress cells name pages; a part held as read that has neither
+    // is left unparsed.
+    const bool mayName = shapesMayName && m_package->mayContain(pagePart(page), {"Pages[", "SubAddress"});
+    m_pageReferences.scan(page, {page.child("PageSheet"), mayName ? pageContents(page) : pugi::xml_node()});
+}
+
+void Drawing::pageChanged(pugi::xml_node page, bool shapesMayName)
+{
+    if (m_pageReferences.isBuilt()) {
+        scanPageReferences(page, shapesMayName);
     }
-    foreground.insert(foreground.end(), background.begin(), background.end());
-    return foreground;
+}
+
+bool Drawing::mayName(pugi::xml_node page, const NameRenames& renames) const
+{
+    return !m_pageReferences.isBuilt() || m_pageReferences.names(page, renames);
+}
+
+void Drawing::setBackground(pugi::xml_node page, bool background)
+{
+    pugi::xml_attribute attribute = page.attribute("Background");
+    if (!attribute) {
+        attribute = page.insert_attribute_after("Background", page.attribute("Name"));
+    }
+    const bool wasBackground = isBackground(page);
+    attribute.set_value(background ? "1" : "0");
+    // As in Visio, a page that changes kind moves to the end of its kind's pages.
+    if (wasBackground == background) {
+        return;
+    }
+    pugi::xml_node list = page.parent();
+    const pugi::xml_node lastForeground = pageIndex().lastForeground();
+    if (background) {
+        list.append_move(page);
+    } else if (lastForeground) {
+        list.insert_move_after(page, lastForeground);
+    } else {
+        list.prepend_move(page);
+    }
+    pageIndex().kindChanged(page, background);
 }
 
 std::string Drawing::pagePart(pugi::xml_node page) const
@@ -351,37 +443,29 @@ pugi::xml_node Drawing::styleCell(pugi::xml_node sheet, std::string_view name)
 
 long long Drawing::nextPageId()
 {
-    ids::NextId next = ids::nextAmong(pagesList(), "Page", "ID");
+    // Pages are counted by the page index; the ID helper refuses to go past the format's range.
+    ids::NextId next(static_cast<std::uint64_t>(std::max(pageIndex().nextId(), 0ll)));
     return static_cast<long long>(next.takeNumber(fileName() + ": " + m_pagesPart + ": a new page"));
 }
 
 pugi::xml_node Drawing::pageNamed(std::string_view name)
 {
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        if (name == pageName(page)) {
-            return page;
-        }
-    }
-    for (pugi::xml_node page : pagesList().children("Page")) {
-        if (name == page.attribute("NameU").value()) {
-            return page;
-        }
-    }
-    return {};
+    return pageIndex().named(name);
+}
+
+bool Drawing::hasPageNamed(std::string_view name)
+{
+    return pageIndex().hasName(name);
 }
 
 pugi::xml_node Drawing::addPage()
 {
     pugi::xml_node list = pagesList();
+    PageIndex& index = pageIndex();
     const auto taken = [&](const std::string& name) {
-        for (pugi::xml_node page : list.children("Page")) {
-            if (name == page.attribute("Name").value() || name == page.attribute("NameU").value()) {
-                return true;
-            }
-        }
-        return false;
+        return index.isTaken("Name", name) || index.isTaken("NameU", name);
     };
-    int number = static_cast<int>(std::distance(list.children("Page").begin(), list.children("Page").end())) + 1;
+    int number = static_cast<int>(index.count()) + 1;
     while (taken("Page-" + std::to_string(number))) {
         ++number;
     }
@@ -392,12 +476,7 @@ pugi::xml_node Drawing::addPage()
     const std::string relationshipId = m_package->addRelationship(m_pagesPart, format::rel::Page, part);
 
     // After the last foreground page, where Visio's Pages.Add puts it.
-    pugi::xml_node lastForeground;
-    for (pugi::xml_node page : list.children("Page")) {
-        if (!isBackground(page)) {
-            lastForeground = page;
-        }
-    }
+    const pugi::xml_node lastForeground = index.lastForeground();
     pugi::xml_node page = lastForeground ? list.insert_child_after("Page", lastForeground)
                                          : (list.child("Page") ? list.insert_child_before("Page", list.child("Page"))
                                                                : list.append_child("Page"));
@@ -437,6 +516,7 @@ pugi::xml_node Drawing::addPage()
         }
     }
     page.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
+    index.added(page);
     return page;
 }
 
@@ -444,13 +524,9 @@ void Drawing::renamePage(pugi::xml_node page,
                          std::string_view name,
                          const std::function<bool(pugi::xml_node)>& keepsReferences)
 {
+    PageIndex& index = pageIndex();
     const auto takenByAnother = [&](const char* attribute, std::string_view candidate) {
-        for (pugi::xml_node other : pagesList().children("Page")) {
-            if (other != page && candidate == other.attribute(attribute).value()) {
-                return true;
-            }
-        }
-        return false;
+        return index.isTaken(attribute, candidate, page);
     };
     if (takenByAnother("Name", name)) {
         throw visio::Error("Cannot rename page \"" + pageName(page) + "\" to \"" + std::string(name)
@@ -471,8 +547,10 @@ void Drawing::renamePage(pugi::xml_node page,
     }
     const std::string oldUniversal = page.attribute("NameU") ? page.attribute("NameU").value() : pageName(page);
     const std::string oldLocal = pageName(page);
+    index.forgetNames(page);
     (page.attribute("NameU") ? page.attribute("NameU") : page.append_attribute("NameU")).set_value(universal.c_str());
     (page.attribute("Name") ? page.attribute("Name") : page.append_attribute("Name")).set_value(newName.c_str());
+    index.rememberNames(page);
     // Formulas name pages by their universal names, hyperlinks by the names users see.
     NameRenames renames{{oldUniversal, universal}};
     if (oldLocal != oldUniversal) {
@@ -483,14 +561,13 @@ void Drawing::renamePage(pugi::xml_node page,
         return;
     }
     renameNameReferences(document(), renames);
-    for (pugi::xml_node other : pagesList().children("Page")) {
+    for (pugi::xml_node other : pageReferences().pagesNaming(renames)) {
         if (!keepsReferences || !keepsReferences(other)) {
+            detachClipboardFrom(*this, other);
             renameNameReferences(other.child("PageSheet"), renames);
-            // Only Pages[...] formulas and SubAddress cells name pages; a page held as read that has
-            // neither is left unparsed.
-            if (m_package->mayContain(pagePart(other), {"Pages[", "SubAddress"})) {
-                renameNameReferences(pageContents(other), renames);
-            }
+            renameNameReferences(pageContents(other), renames);
+            scanPageReferences(other);
+            keepAlive();
         }
     }
 }

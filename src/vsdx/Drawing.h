@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vsdx/Package.h"
+#include "vsdx/PageIndex.h"
+#include "vsdx/PageReferences.h"
 
 #include <functional>
 #include <map>
@@ -23,7 +25,16 @@ public:
     // Opens the drawing at path read-only (nothing is ever written to path by opening). Throws
     // visio::Error saying what the file is and what to do when it is not a readable drawing, or which
     // part is damaged and how.
-    static std::unique_ptr<Drawing> open(const std::string& path);
+    // keepAlive, when given, is called between small steps of long work on the drawing from now on
+    // (see Package::setKeepAlive()).
+    static std::unique_ptr<Drawing> open(const std::string& path, const KeepAlive* keepAlive = nullptr);
+    // Calls the keep-alive, if any; cheap enough to call for every shape.
+    void keepAlive() const
+    {
+        if (const KeepAlive& call = m_package->keepAlive()) {
+            call();
+        }
+    }
 
     Package& package() { return *m_package; }
     const std::string& fileName() const { return m_package->fileName(); }
@@ -44,6 +55,11 @@ public:
 
     // Page elements: foreground pages in order, then background pages in order.
     std::vector<pugi::xml_node> pages();
+    // Their number, and the one at a 0-based position of that order (an empty node past the end).
+    size_t pageCount();
+    pugi::xml_node pageAt(size_t position);
+    // The page with that ID, or an empty node.
+    pugi::xml_node pageWithId(std::string_view id);
     // The part that holds a page's shapes.
     std::string pagePart(pugi::xml_node page) const;
     // The PageContents element of a page.
@@ -63,6 +79,8 @@ public:
     pugi::xml_node addPage();
     // The page whose Name (or NameU) equals name, or an empty node.
     pugi::xml_node pageNamed(std::string_view name);
+    // Whether a page has name as its name (pageName()).
+    bool hasPageNamed(std::string_view name);
     // Renames a page (Name and NameU) and rewrites Pages[...] formulas and hyperlink page addresses
     // that named its old name, in the document and in every page for which keepsReferences (when
     // given) is false. NameU becomes name too, or "name.N" when another page uses name as its
@@ -72,6 +90,17 @@ public:
                     const std::function<bool(pugi::xml_node)>& keepsReferences = {});
     // A page ID not in use. Throws visio::Error when the format's IDs are exhausted.
     long long nextPageId();
+    // Makes page a background page or a foreground page; it moves to the end of its kind's pages.
+    void setBackground(pugi::xml_node page, bool background);
+    // The sheet or the shapes of page changed other than through renamePage(): what it names by name
+    // is read again, from its shapes too unless shapesMayName is false (the shapes name no page).
+    void pageChanged(pugi::xml_node page, bool shapesMayName = true);
+    // Whether page may name a key of renames (false only when the drawing knows it does not).
+    bool mayName(pugi::xml_node page, const NameRenames& renames) const;
+
+    // Compresses the drawing's page and master parts and lets their parsed documents go; every node
+    // of them is invalid afterwards. The document part and the lists of pages and masters stay.
+    void settle();
 
     // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
     // cached values are repaired): the saved drawing carries the RecalcDocument property.
@@ -81,22 +110,45 @@ public:
     // with them (master parts do not change once in the drawing).
     std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
 
-    // The picture or embedded-object part whose content is bytes, "" when the drawing has none
-    // (DrawingMedia.cpp). The same picture pasted twice shares one part.
-    std::string mediaPartWith(const std::string& bytes, std::string_view contentType);
+    // The picture or embedded-object part with this content, "" when the drawing has none
+    // (DrawingMedia.cpp). The same picture pasted twice shares one part. The content is given as its
+    // source holds it: compressed (stored) or as bytes; it is never inflated to compare.
+    std::string mediaPartWith(const std::shared_ptr<const StoredPart>& stored,
+                              const std::string& bytes,
+                              std::string_view contentType);
     // Notes a media part just added, for mediaPartWith().
-    void rememberMedia(const std::string& part, const std::string& bytes);
+    void rememberMedia(const std::string& part,
+                       const std::shared_ptr<const StoredPart>& stored,
+                       const std::string& bytes);
 
     // What opening repaired or left out, one sentence each, in the order found: faults outside what
     // the pages need (damaged document properties, a page without contents) and references that
     // dangle (connections to shapes not on their page, missing or looping background pages,
     // masters that do not exist). The repairs are in the drawing as opened.
     const std::vector<std::string>& repairs() const { return m_repairs; }
+    // What a paste decided for a master of another open document (by the document's serial and the
+    // master's ID there): the master's ID here and the renames that came with it. Masters are never
+    // removed or renamed here, so the answer holds for later pastes from the same document.
+    struct ImportedMaster
+    {
+        std::string id;
+        NameRenames renames;
+    };
+    std::map<std::pair<unsigned long long, std::string>, ImportedMaster>& importedMasters()
+    {
+        return m_importedMasters;
+    }
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
-    // or a failed write (path is then unchanged).
+    // or a failed write (path is then unchanged). The same as prepareSave() then write().
     void saveAs(const std::string& path);
+    // Makes the drawing the type path's extension names, as saveAs() does, without writing it. Throws
+    // visio::Error for an extension the engine cannot write.
+    void prepareSave(const std::string& path);
+    // Writes the drawing, made ready by prepareSave(), to path. Throws visio::Error naming path when
+    // the write fails; path is then unchanged.
+    void write(const std::string& path);
 
 private:
     explicit Drawing(std::unique_ptr<Package> package);
@@ -123,15 +175,23 @@ private:
                                std::string_view relationshipType);
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
     void checkId(std::string_view part, std::string_view kind, std::string_view id) const;
+    PageIndex& pageIndex();
+    PageReferences& pageReferences();
+    // Records what page names (its sheet, and its shapes when their part may name pages).
+    void scanPageReferences(pugi::xml_node page, bool shapesMayName = true);
 
     std::unique_ptr<Package> m_package;
+    PageIndex m_pageIndex;
+    bool m_hasPageIndex = false;
+    PageReferences m_pageReferences;
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
+    std::map<std::pair<unsigned long long, std::string>, ImportedMaster> m_importedMasters;
     bool m_needsRecalculation = false;
     bool m_rebuildsAppProperties = false;
-    std::multimap<std::size_t, std::string> m_mediaByHash; // filled on first use
+    std::multimap<std::string, std::string> m_mediaByIdentity; // contentIdentity() -> part, filled on first use
     bool m_mediaIndexed = false;
     std::vector<std::string> m_repairs;
 };

@@ -153,7 +153,7 @@ void Drawing::markForRecalculation()
     property.append_child("vt:bool").text().set("true");
 }
 
-void Drawing::saveAs(const std::string& path)
+void Drawing::prepareSave(const std::string& path)
 {
     const std::string extension = lowerExtension(path);
     const auto type = std::find_if(
@@ -189,6 +189,10 @@ void Drawing::saveAs(const std::string& path)
         }
     }
     m_package->setContentType(m_documentPart, type->contentType);
+}
+
+void Drawing::write(const std::string& path)
+{
     // Background pages after foreground pages, in the order Visio lists them.
     if (!m_pagesPart.empty()) {
         pugi::xml_node list = pagesList();
@@ -203,6 +207,12 @@ void Drawing::saveAs(const std::string& path)
         markForRecalculation();
     }
     m_package->write(path);
+}
+
+void Drawing::saveAs(const std::string& path)
+{
+    prepareSave(path);
+    write(path);
 }
 
 } // namespace vsdx

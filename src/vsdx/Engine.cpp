@@ -1,15 +1,24 @@
 #include "vsdx/Engine.h"
 
 #include "vsdx/Clipboard.h"
+#include "vsdx/DocumentCache.h"
 #include "vsdx/ObjectModel.h"
 
 #include "visio/Error.h"
 
 namespace vsdx {
 
+Engine::Engine()
+    : m_documents(std::make_shared<DocumentCache>())
+{
+}
+
+// A run that never ended writes nothing: its saves are dropped with the engine.
+Engine::~Engine() = default;
+
 std::unique_ptr<visio::Application> Engine::createNew()
 {
-    return std::make_unique<ApplicationImpl>();
+    return std::make_unique<ApplicationImpl>(m_documents);
 }
 
 std::unique_ptr<visio::Application> Engine::getActive()
@@ -20,6 +29,16 @@ std::unique_ptr<visio::Application> Engine::getActive()
 void Engine::emptyClipboard()
 {
     processClipboard().reset();
+}
+
+void Engine::beginRun(std::function<void()> keepAlive)
+{
+    m_documents->begin(std::move(keepAlive));
+}
+
+void Engine::endRun()
+{
+    m_documents->finish();
 }
 
 } // namespace vsdx

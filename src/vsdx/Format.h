@@ -74,9 +74,8 @@ inline constexpr std::uint64_t MaxHeldSize = 3ull << 30;
 // Deepest group nesting the engine walks; deeper trees are refused as damaged.
 inline constexpr int MaxShapeDepth = 256;
 
-// zlib level for the parts a save deflates. Drawing XML repeats itself heavily, and zlib's default
-// level 6 spends most of its time searching long match chains: on a join of 100 drawings level 5
-// took a third less time for a 7% larger file.
+// libdeflate level for the parts a join compresses: on drawing XML, level 5 compresses to a little
+// less than zlib's level 5 did in well under its time; higher levels cost more than they save.
 inline constexpr int DeflateLevel = 5;
 
 } // namespace vsdx::format

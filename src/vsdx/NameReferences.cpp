@@ -79,7 +79,55 @@ void renameInCell(pugi::xml_node cell, const NameRenames& renames)
     }
 }
 
+// The name a Pages[...] reference or a hyperlink address was written with, as renamedName() and
+// renamedAddress() read it.
+std::string unquotedName(std::string_view written)
+{
+    const bool quoted =
+        written.size() >= 2 && (written.front() == '\'' || written.front() == '"') && written.back() == written.front();
+    return std::string(quoted ? written.substr(1, written.size() - 2) : written);
+}
+
+void formulaPageNames(std::string_view formula, const std::function<void(const std::string&)>& found)
+{
+    constexpr std::string_view prefix = "Pages[";
+    for (size_t start = formula.find(prefix); start != std::string_view::npos;
+         start = formula.find(prefix, start + 1)) {
+        const size_t end = formula.find(']', start + prefix.size());
+        if (end == std::string_view::npos) {
+            return;
+        }
+        found(unquotedName(formula.substr(start + prefix.size(), end - start - prefix.size())));
+    }
+}
+
+void cellPageNames(pugi::xml_node cell, const std::function<void(const std::string&)>& found)
+{
+    const bool isAddress = std::string_view(cell.attribute("N").value()) == "SubAddress";
+    const std::string_view formula = cell.attribute("F").value();
+    formulaPageNames(formula, found);
+    if (!isAddress) {
+        return;
+    }
+    if (formula.size() >= 2 && formula.front() == '"' && formula.back() == '"') {
+        const std::string_view address = formula.substr(1, formula.size() - 2);
+        found(std::string(address.substr(0, address.find('/'))));
+    }
+    const std::string_view value = cell.attribute("V").value();
+    found(std::string(value.substr(0, value.find('/'))));
+}
+
 } // namespace
+
+void forEachPageNameReference(pugi::xml_node root, const std::function<void(const std::string&)>& found)
+{
+    xml::forEachElement(root, [&](pugi::xml_node node) {
+        if (std::string_view(node.name()) == "Cell"
+            && (node.attribute("F") || std::string_view(node.attribute("N").value()) == "SubAddress")) {
+            cellPageNames(node, found);
+        }
+    });
+}
 
 void renameNameReferences(pugi::xml_node root, const NameRenames& renames)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +15,10 @@ using NameRenames = std::map<std::string, std::string>;
 // addresses (SubAddress "Page" or "Page/Shape") that name a key of renames to its value. All renames
 // apply at once, so "A"->"B" and "B"->"C" never turn A into C.
 void renameNameReferences(pugi::xml_node root, const NameRenames& renames);
+
+// Calls found with every page name that renameNameReferences() would rename at or under root, were
+// it a key of the renames.
+void forEachPageNameReference(pugi::xml_node root, const std::function<void(const std::string&)>& found);
 
 // Rewrites, in every formula at or under root, Masters[...] references naming a key of renames to its
 // value, and USE("{GUID}") references to a renamed master UniqueID (keys and values may be either).

@@ -1,8 +1,10 @@
 #include "vsdx/ObjectModel.h"
 
 #include "vsdx/Clipboard.h"
+#include "vsdx/DocumentCache.h"
 #include "vsdx/Drawing.h"
 #include "vsdx/NameReferences.h"
+#include "vsdx/SaveFile.h"
 
 // The application side of the object model: instances, documents and windows.
 namespace vsdx {
@@ -12,11 +14,11 @@ namespace vsdx {
 visio::Page& WindowImpl::page()
 {
     if (!m_page) {
-        const auto pages = m_document.drawing().pages();
-        if (pages.empty()) {
+        const pugi::xml_node first = m_document.drawing().pageAt(0);
+        if (!first) {
             throw visio::Error(m_document.fullName() + " has no pages to show");
         }
-        m_page = &m_document.pageFor(pages.front());
+        m_page = &m_document.pageFor(first);
     }
     return *m_page;
 }
@@ -28,7 +30,13 @@ void WindowImpl::setPage(visio::Page& page)
         throw visio::Error("A window can only show a page of its own document (" + m_document.fullName() + ")");
     }
     m_page = impl;
+    deselectAll();
+}
+
+void WindowImpl::deselectAll()
+{
     m_selected.clear();
+    m_selectedNodes.clear();
 }
 
 void WindowImpl::select(visio::Shape& shape, int flags)
@@ -40,9 +48,11 @@ void WindowImpl::select(visio::Shape& shape, int flags)
     if (!impl || &impl->page() != &page() || impl == &impl->page().pageSheet()) {
         throw visio::Error("Only a shape of the page the window shows can be selected");
     }
-    if (std::find(m_selected.begin(), m_selected.end(), impl) == m_selected.end()) {
+    if (m_selectedNodes.insert(impl->node().internal_object()).second) {
         m_selected.push_back(impl);
     }
+    // A join selects every shape of every page it copies, one call each.
+    m_document.drawing().keepAlive();
 }
 
 void WindowImpl::copy(int flags)
@@ -54,10 +64,8 @@ void WindowImpl::copy(int flags)
     std::vector<pugi::xml_node> nodes;
     PageImpl& shown = dynamic_cast<PageImpl&>(page());
     for (pugi::xml_node node : shown.shapeNodes()) {
-        for (const ShapeImpl* selected : m_selected) {
-            if (selected->node() == node) {
-                nodes.push_back(node);
-            }
+        if (m_selectedNodes.count(node.internal_object())) {
+            nodes.push_back(node);
         }
     }
     std::shared_ptr<Clipboard> clip = copyShapes(m_document.drawing(), shown.element(), nodes);
@@ -76,22 +84,49 @@ int WindowImpl::itemStatus(int index) const
 
 // ---- Document
 
-DocumentImpl::DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path)
+DocumentImpl::DocumentImpl(ApplicationImpl& application,
+                           std::shared_ptr<Drawing> drawing,
+                           std::string path,
+                           std::string heldKey)
     : m_application(application)
     , m_drawing(std::move(drawing))
     , m_path(std::move(path))
+    , m_heldKey(std::move(heldKey))
+    , m_heldRun(application.documentCache().run())
 {
     // Only told apart within the process, which is all the clipboard spans.
     static unsigned long long documentsOpened = 0;
     m_serial = ++documentsOpened;
 }
 
-DocumentImpl::~DocumentImpl() = default;
+DocumentImpl::~DocumentImpl()
+{
+    if (isHeld()) {
+        m_application.documentCache().close(m_heldKey, *m_drawing);
+    }
+}
+
+bool DocumentImpl::isHeld() const
+{
+    const DocumentCache& cache = m_application.documentCache();
+    return !m_heldKey.empty() && cache.isRunning() && cache.run() == m_heldRun;
+}
+
+void DocumentImpl::beginEdit()
+{
+    if (!m_modified && isHeld()) {
+        m_application.documentCache().beforeEdit(
+            m_heldKey, *m_drawing, m_application.alertResponse() == visio::AlertResponseYes);
+    }
+    m_modified = true;
+}
 
 void DocumentImpl::notePaste(pugi::xml_node page, const Clipboard& clip)
 {
-    if (m_origins.emplace(page.internal_object(), Origin{clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
+    if (m_origins
+            .emplace(page.internal_object(), Origin{page, clip.sourceDocument, clip.sourcePage, clip.sourcePageLocal})
             .second) {
+        m_pasteOrder.push_back(page.internal_object());
         m_unresolved.insert(page.internal_object());
     }
 }
@@ -106,25 +141,35 @@ void DocumentImpl::resolvePastedReferences()
     if (m_unresolved.empty()) {
         return;
     }
+    // Only the pages pasted onto while this document is open: what came before was resolved then.
     std::map<unsigned long long, NameRenames> renames;
-    for (pugi::xml_node page : m_drawing->pages()) {
-        const auto origin = m_origins.find(page.internal_object());
-        if (origin == m_origins.end()) {
-            continue;
-        }
-        for (const std::string& sourceName : {origin->second.sourcePage, origin->second.sourcePageLocal}) {
-            if (sourceName != pageName(page)) {
-                renames[origin->second.sourceDocument][sourceName] = pageName(page);
+    for (const void* key : m_pasteOrder) {
+        const Origin& origin = m_origins.at(key);
+        for (const std::string& sourceName : {origin.sourcePage, origin.sourcePageLocal}) {
+            if (sourceName != pageName(origin.page)) {
+                renames[origin.sourceDocument][sourceName] = pageName(origin.page);
             }
         }
     }
     // Pages pasted before an earlier save already name pages as this document does; a page that
     // names a page of its source not yet copied then keeps the source's name.
-    for (pugi::xml_node page : m_drawing->pages()) {
-        if (isUnresolved(page)) {
-            const NameRenames& names = renames[m_origins.at(page.internal_object()).sourceDocument];
-            renameNameReferences(page.child("PageSheet"), names);
-            renameNameReferences(m_drawing->pageContents(page), names);
+    for (const void* key : m_unresolved) {
+        const Origin& origin = m_origins.at(key);
+        const NameRenames& names = renames[origin.sourceDocument];
+        if (!names.empty() && m_drawing->mayName(origin.page, names)) {
+            detachClipboardFrom(*m_drawing, origin.page);
+            renameNameReferences(origin.page.child("PageSheet"), names);
+            // Shape by shape: a page can hold a hundred thousand of them.
+            for (pugi::xml_node part : m_drawing->pageContents(origin.page).children()) {
+                const bool isShapes = std::string_view(part.name()) == "Shapes";
+                for (pugi::xml_node shape = isShapes ? part.first_child() : part; shape;
+                     shape = isShapes ? shape.next_sibling() : pugi::xml_node()) {
+                    renameNameReferences(shape, names);
+                    m_drawing->keepAlive();
+                }
+            }
+            m_drawing->pageChanged(origin.page);
+            m_drawing->keepAlive();
         }
     }
     m_unresolved.clear();
@@ -135,17 +180,37 @@ std::vector<std::string> DocumentImpl::repairs() const
     return m_drawing->repairs();
 }
 
-void DocumentImpl::save()
+void DocumentImpl::saveTo(const std::string& path)
 {
     resolvePastedReferences();
-    m_drawing->saveAs(m_path);
+    DocumentCache& cache = m_application.documentCache();
+    if (!cache.isRunning()) {
+        m_drawing->saveAs(path);
+        return;
+    }
+    m_drawing->prepareSave(path);
+    const std::string key = DocumentCache::identity(path);
+    if (!isHeld() || m_heldKey != key) {
+        // The file is written when the run ends; a folder that takes no file fails the save now.
+        SaveFile::checkFolder(path);
+        if (isHeld()) {
+            cache.leave(m_heldKey, *m_drawing);
+        }
+    }
+    cache.hold(key, path, m_drawing);
+    m_heldKey = key;
+    m_heldRun = cache.run();
+}
+
+void DocumentImpl::save()
+{
+    saveTo(m_path);
     m_modified = false;
 }
 
 void DocumentImpl::saveAs(std::string_view path)
 {
-    resolvePastedReferences();
-    m_drawing->saveAs(std::string(path));
+    saveTo(std::string(path));
     m_path = path;
     m_modified = false;
 }
@@ -157,22 +222,27 @@ void DocumentImpl::close()
 
 int DocumentImpl::count() const
 {
-    return static_cast<int>(m_drawing->pages().size());
+    return static_cast<int>(m_drawing->pageCount());
 }
 
 visio::Page& DocumentImpl::item(int index)
 {
-    const auto pages = m_drawing->pages();
-    if (index < 1 || index > static_cast<int>(pages.size())) {
-        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(pages.size())
+    const size_t count = m_drawing->pageCount();
+    if (index < 1 || index > static_cast<int>(count)) {
+        throw visio::Error(m_path + " has no page " + std::to_string(index) + " (it has " + std::to_string(count)
                            + ")");
     }
-    return pageFor(pages[static_cast<size_t>(index - 1)]);
+    return pageFor(m_drawing->pageAt(static_cast<size_t>(index - 1)));
+}
+
+bool DocumentImpl::contains(std::string_view name) const
+{
+    return m_drawing->hasPageNamed(name);
 }
 
 visio::Page& DocumentImpl::add()
 {
-    markModified();
+    beginEdit();
     return pageFor(m_drawing->addPage());
 }
 
@@ -213,10 +283,27 @@ std::vector<std::string> DocumentImpl::styleNames() const
 
 // ---- Application
 
+ApplicationImpl::ApplicationImpl(std::shared_ptr<DocumentCache> documents)
+    : m_documentCache(std::move(documents))
+{
+}
+
 ApplicationImpl::~ApplicationImpl()
 {
     // Destroyed without quit(): unsaved edits are dropped, never written behind the caller's back
-    // from a destructor that cannot report a failure.
+    // from a destructor that cannot report a failure. A drawing a run holds is only kept in memory,
+    // so it is saved there as quit() would, under the answer Yes.
+    if (m_alertResponse == visio::AlertResponseYes) {
+        for (const auto& document : m_documents) {
+            if (document->isModified() && document->isHeld()) {
+                try {
+                    document->save();
+                } catch (const visio::Error&) {
+                    // The run then reports the file's last save as lost when it ends.
+                }
+            }
+        }
+    }
     m_documents.clear();
 }
 
@@ -258,8 +345,15 @@ visio::Document& ApplicationImpl::open(std::string_view path)
     if (m_hasQuit) {
         throw visio::Error("The engine instance has quit");
     }
-    auto drawing = Drawing::open(std::string(path));
-    m_documents.push_back(std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path)));
+    // During a run, a file saved in it opens as the drawing the run holds for it.
+    const std::string key = m_documentCache->isRunning() ? DocumentCache::identity(std::string(path)) : std::string();
+    std::shared_ptr<Drawing> drawing = key.empty() ? nullptr : m_documentCache->open(key);
+    std::string heldKey = drawing ? key : std::string();
+    if (!drawing) {
+        drawing = Drawing::open(std::string(path), &m_documentCache->keepAlive());
+    }
+    m_documents.push_back(
+        std::make_unique<DocumentImpl>(*this, std::move(drawing), std::string(path), std::move(heldKey)));
     return *m_documents.back();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 namespace vsdx {
 
 class Drawing;
+class DocumentCache;
 class DocumentImpl;
 struct Clipboard;
 class PageImpl;
@@ -26,7 +28,8 @@ using CellOwner = std::function<pugi::xml_node(bool create)>;
 class CellImpl final : public visio::Cell
 {
 public:
-    CellImpl(DocumentImpl& document, CellOwner owner, std::string name);
+    // page: the Page element the cell belongs to.
+    CellImpl(DocumentImpl& document, CellOwner owner, std::string name, pugi::xml_node page);
     std::string formulaU() const override;
     void setFormulaU(std::string_view formula) override;
 
@@ -34,6 +37,7 @@ private:
     DocumentImpl& m_document;
     CellOwner m_owner;
     std::string m_name;
+    pugi::xml_node m_page;
 };
 
 // A top-level shape, or (with an empty node) the sheet of its page.
@@ -147,7 +151,7 @@ public:
     void setPage(visio::Page& page) override;
     void select(visio::Shape& shape, int flags) override;
     visio::Selection& selection() override { return *this; }
-    void deselectAll() override { m_selected.clear(); }
+    void deselectAll() override;
 
     int count() const override { return static_cast<int>(m_selected.size()); }
     void copy(int flags) override;
@@ -158,6 +162,7 @@ private:
     DocumentImpl& m_document;
     PageImpl* m_page = nullptr;
     std::vector<ShapeImpl*> m_selected;
+    std::unordered_set<const void*> m_selectedNodes; // their elements, for look-ups
 };
 
 class ApplicationImpl;
@@ -165,7 +170,8 @@ class ApplicationImpl;
 class DocumentImpl final : public visio::Document, public visio::Pages
 {
 public:
-    DocumentImpl(ApplicationImpl& application, std::unique_ptr<Drawing> drawing, std::string path);
+    // heldKey: the file's key in the engine's DocumentCache when drawing came from there, else "".
+    DocumentImpl(ApplicationImpl& application, std::shared_ptr<Drawing> drawing, std::string path, std::string heldKey);
     ~DocumentImpl() override;
 
     std::string fullName() const override { return m_path; }
@@ -179,13 +185,18 @@ public:
 
     int count() const override;
     visio::Page& item(int index) override;
+    bool contains(std::string_view name) const override;
     visio::Page& add() override;
 
     Drawing& drawing() { return *m_drawing; }
     WindowImpl& window() { return m_window; }
     PageImpl& pageFor(pugi::xml_node element);
-    void markModified() { m_modified = true; }
+    // Called before every change to the drawing: the engine keeps a run's last save of the file
+    // safe from changes that may yet be discarded (DocumentCache::beforeEdit).
+    void beginEdit();
     bool isModified() const { return m_modified; }
+    // Whether the drawing is one the engine's run holds for its file.
+    bool isHeld() const;
     // Identifies this open document in what it copies to the clipboard.
     unsigned long long serial() const { return m_serial; }
 
@@ -200,17 +211,24 @@ public:
 private:
     struct Origin
     {
+        pugi::xml_node page;
         unsigned long long sourceDocument;
         std::string sourcePage;
         std::string sourcePageLocal;
     };
 
+    // Saves the drawing to path: during a run into the engine's cache, otherwise to the file.
+    void saveTo(const std::string& path);
+
     ApplicationImpl& m_application;
-    std::unique_ptr<Drawing> m_drawing;
+    std::shared_ptr<Drawing> m_drawing;
     std::string m_path;
+    std::string m_heldKey;
+    unsigned long long m_heldRun = 0;
     bool m_modified = false;
     unsigned long long m_serial;
     std::map<const void*, Origin> m_origins; // every page pasted onto while open
+    std::vector<const void*> m_pasteOrder; // m_origins' keys in the order the pages were first pasted onto
     std::set<const void*> m_unresolved; // those pasted onto since the last save
     std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
@@ -219,6 +237,7 @@ private:
 class ApplicationImpl final : public visio::Application, public visio::Documents
 {
 public:
+    explicit ApplicationImpl(std::shared_ptr<DocumentCache> documents);
     ~ApplicationImpl() override;
 
     bool isVisible() const override { return m_visible; }
@@ -237,8 +256,10 @@ public:
 
     // Closes and destroys document (called by DocumentImpl::close()).
     void closeDocument(DocumentImpl& document);
+    DocumentCache& documentCache() { return *m_documentCache; }
 
 private:
+    std::shared_ptr<DocumentCache> m_documentCache;
     bool m_visible = false;
     bool m_hasQuit = false;
     int m_alertResponse = visio::AlertResponseNone;

@@ -2,7 +2,8 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
-#include "vsdx/SourceArchive.h"
+#include "vsdx/RegularFile.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 #include "vsdx/XmlText.h"
 
@@ -196,18 +197,47 @@ std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits
     return package;
 }
 
+std::string
+Package::readInflated(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const
+{
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+    if (!file) {
+        damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive));
+    }
+    std::string data(size, '\0');
+    zip_uint64_t done = 0;
+    while (done < size) {
+        const zip_int64_t got = zip_fread(file.get(), data.data() + done, size - done);
+        if (got < 0) {
+            damaged(name, std::string("it cannot be read: ") + zip_file_strerror(file.get()));
+        }
+        if (got == 0) {
+            damaged(name, "it ends early");
+        }
+        done += static_cast<zip_uint64_t>(got);
+    }
+    return data;
+}
+
 void Package::readZip(const std::string& path, const ReadLimits& limits)
 {
-    // A file no larger than its parts may inflate to is held, so that unchanged parts are copied on save.
-    std::string reason;
-    m_source = SourceArchive::open(path, limits.maxPackageSize, reason);
-    if (!m_source) {
+    // Only a regular file is opened, and without blocking (RegularFile); libzip takes over its
+    // descriptor.
+    RegularFile file(path);
+    int errorCode = 0;
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(zip_fdopen(file.descriptor(), ZIP_RDONLY, &errorCode),
+                                                               zip_discard);
+    if (owner) {
+        file.release();
+    }
+    if (!owner) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
         damaged({}, "it cannot be read as a zip archive (" + reason + ")");
     }
-    if (!m_held.add(m_source->heldSize(), limits.maxHeldSize)) {
-        overMemoryLimit(limits);
-    }
-    zip_t* const archive = m_source->archive();
+    zip_t* const archive = owner.get();
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.maxPartCount) {
         damaged({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
@@ -242,45 +272,44 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (!m_held.add(stat.size, limits.maxHeldSize)) {
             overMemoryLimit(limits);
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
-        if (!file) {
-            damaged(name, std::string("it cannot be opened: ") + zip_strerror(archive));
-        }
-        std::string data(stat.size, '\0');
-        zip_uint64_t done = 0;
-        while (done < stat.size) {
-            const zip_int64_t got = zip_fread(file.get(), data.data() + done, stat.size - done);
-            if (got < 0) {
-                damaged(name, std::string("it cannot be read: ") + zip_file_strerror(file.get()));
-            }
-            if (got == 0) {
-                damaged(name, "it ends early");
-            }
-            done += static_cast<zip_uint64_t>(got);
-        }
-        // libzip checks the CRC only on a read that reaches the end; the data is checked here.
-        if ((stat.valid & ZIP_STAT_CRC) && !readcheck::crcMatches(data, stat.crc)) {
-            damaged(name, "its data does not match its CRC");
-        }
-        char beyond = 0;
-        if (const zip_int64_t more = zip_fread(file.get(), &beyond, 1); more != 0) {
-            damaged(name, more > 0 ? "it inflates to more than the " + std::to_string(stat.size) + " bytes it records"
-                                   : std::string("it cannot be read: ") + zip_file_strerror(file.get()));
-        }
-        m_source->markVerified(static_cast<zip_uint64_t>(index));
-        std::int64_t entry = m_source->canCopy(static_cast<zip_uint64_t>(index)) ? index : -1;
-        // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
-        if ((name.ends_with(".xml") || name.ends_with(".rels")) && xml::mayHoldForbiddenText(data)) {
-            if (std::string writable = xml::writableCopy(data); writable != data) {
-                data = std::move(writable);
-                entry = -1;
-            }
+        // Entries are held as stored; only the package's own XML is inflated now, and entries of
+        // other methods, which libzip inflates.
+        std::string reason;
+        const std::shared_ptr<const StoredPart> stored =
+            readStoredEntry(archive, static_cast<zip_uint64_t>(index), reason);
+        if (!reason.empty()) {
+            damaged(name, "it cannot be read: " + reason);
         }
         std::string source;
-        if (name == "/[Content_Types].xml" || relationshipsSource(name, source)) {
-            // Regenerated on save; kept as read when the entry can be copied should nothing change.
-            if (entry >= 0) {
-                m_generatedAsRead[entryName] = {entry, data};
+        const bool generated = name == "/[Content_Types].xml" || relationshipsSource(name, source);
+        std::string data;
+        const bool isXml = name.ends_with(".xml") || name.ends_with(".rels");
+        std::shared_ptr<const StoredPart> kept = stored;
+        if (!stored) {
+            data = readInflated(archive, static_cast<zip_uint64_t>(index), stat.size, name);
+        } else if (generated || isXml) {
+            // Inflating checks the entry's CRC.
+            data = stored->inflate(m_fileName + ": the package is damaged: " + name);
+        } else if (const std::string problem = readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index));
+                   !problem.empty()) {
+            // A picture or object travels compressed as it was read: its CRC is checked here, in
+            // chunks, so that a damaged entry is never copied into a joined drawing.
+            damaged(name, problem);
+        }
+        // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
+        if (isXml && xml::mayHoldForbiddenText(data)) {
+            if (std::string writable = xml::writableCopy(data); writable != data) {
+                data = std::move(writable);
+                kept = nullptr;
+            }
+        }
+        if (!generated && isXml && kept) {
+            data.clear(); // held compressed until used
+        }
+        if (generated) {
+            // Regenerated on save; kept as read should nothing change.
+            if (kept) {
+                m_generatedAsRead[entryName] = kept;
             }
             if (name == "/[Content_Types].xml") {
                 contentTypes = std::move(data);
@@ -290,12 +319,9 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             }
         } else {
             Part& part = m_parts[name];
-            part.bytes = std::move(data);
-            part.entry = entry;
+            part.stored = kept;
+            part.text = std::move(data);
         }
-    }
-    if (!m_source->isHeld()) {
-        m_source.reset();
     }
     if (hasContentTypes) {
         readContentTypes(contentTypes);
@@ -415,13 +441,37 @@ std::vector<std::string> Package::partNames() const
     return names;
 }
 
+std::string Package::content(const std::string& name, const Part& part) const
+{
+    if (part.xml) {
+        return xml::serialise(*part.xml, keepAlive());
+    }
+    if (!part.stored) {
+        return part.text;
+    }
+    const std::string where = m_fileName + ": the package is damaged: " + name;
+    return runAside(keepAlive(), part.stored->size, [&] { return part.stored->inflate(where); });
+}
+
+std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
+{
+    if (!part.xml && part.stored) {
+        return part.stored;
+    }
+    const std::string text = content(name, part);
+    if (part.stored && runAside(keepAlive(), text.size(), [&] { return part.stored->holds(text); })) {
+        return part.stored;
+    }
+    return runAside(keepAlive(), text.size(), [&] { return deflatePart(text); });
+}
+
 std::string Package::bytes(std::string_view name) const
 {
     const auto found = m_parts.find(name);
     if (found == m_parts.end()) {
         damaged(name, "the part is missing");
     }
-    return found->second.xml ? xml::serialise(*found->second.xml) : found->second.bytes;
+    return content(found->first, found->second);
 }
 
 pugi::xml_document& Package::xml(std::string_view name)
@@ -432,18 +482,26 @@ pugi::xml_document& Package::xml(std::string_view name)
     }
     Part& part = found->second;
     if (!part.xml) {
-        auto doc = std::make_unique<pugi::xml_document>();
-        xml::parse(*doc, part.bytes, m_fileName + ": the package is damaged: " + std::string(name));
+        auto doc = std::make_shared<pugi::xml_document>();
+        const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
+        const std::string text = part.stored ? content(found->first, part) : std::string();
+        const std::string& source = part.stored ? text : part.text;
+        runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
             damaged(name, "the part has no root element");
         }
         part.xml = std::move(doc);
-        if (part.entry < 0) {
-            part.bytes.clear();
-            part.bytes.shrink_to_fit();
-        }
+        part.text.clear();
+        part.text.shrink_to_fit();
+        m_parsed.insert(found->first);
     }
     return *part.xml;
+}
+
+std::shared_ptr<pugi::xml_document> Package::sharedXml(std::string_view name)
+{
+    xml(name);
+    return m_parts.find(name)->second.xml;
 }
 
 void Package::releaseIfUnchanged(std::string_view name)
@@ -453,8 +511,43 @@ void Package::releaseIfUnchanged(std::string_view name)
         return;
     }
     Part& part = found->second;
-    if (part.xml && part.entry >= 0 && xml::serialise(*part.xml) == part.bytes) {
+    if (part.xml && part.stored && part.stored->holds(xml::serialise(*part.xml))) {
         part.xml.reset();
+        m_parsed.erase(found->first);
+    }
+}
+
+void Package::releaseParsed(std::string_view name)
+{
+    const auto found = m_parts.find(name);
+    if (found != m_parts.end() && found->second.xml && found->second.stored) {
+        found->second.xml.reset();
+        m_parsed.erase(found->first);
+    }
+}
+
+const KeepAlive& Package::keepAlive() const
+{
+    static const KeepAlive none;
+    return m_keepAlive ? *m_keepAlive : none;
+}
+
+void Package::settle(const std::function<bool(const std::string& part)>& keep)
+{
+    const KeepAlive& keepAlive = this->keepAlive();
+    for (auto at = m_parsed.begin(); at != m_parsed.end();) {
+        const auto found = m_parts.find(*at);
+        if (found == m_parts.end() || keep(found->first)) {
+            ++at;
+            continue;
+        }
+        Part& part = found->second;
+        part.stored = storedContent(found->first, part);
+        part.xml.reset();
+        at = m_parsed.erase(at);
+        if (keepAlive) {
+            keepAlive();
+        }
     }
 }
 
@@ -464,7 +557,8 @@ bool Package::mayContain(std::string_view name, std::initializer_list<std::strin
     if (found == m_parts.end() || found->second.xml) {
         return true;
     }
-    const std::string_view text = found->second.bytes;
+    const std::string content = this->content(found->first, found->second);
+    const std::string_view text = content;
     if (text.find("&#") != std::string_view::npos) {
         return true;
     }
@@ -474,26 +568,45 @@ bool Package::mayContain(std::string_view name, std::initializer_list<std::strin
 
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
 {
-    Part& part = m_parts[std::string(name)];
+    Part& part = partFor(name);
     part.xml.reset();
-    part.bytes = std::move(data);
+    m_parsed.erase(std::string(name));
+    part.stored.reset();
+    part.text = std::move(data);
     part.contentType = contentType;
-    part.entry = -1;
+}
+
+std::shared_ptr<const StoredPart> Package::stored(std::string_view name) const
+{
+    const auto found = m_parts.find(name);
+    return found == m_parts.end() || found->second.xml ? nullptr : found->second.stored;
+}
+
+void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart> stored, std::string_view contentType)
+{
+    Part& part = partFor(name);
+    part.xml.reset();
+    m_parsed.erase(std::string(name));
+    part.stored = std::move(stored);
+    part.text.clear();
+    part.contentType = contentType;
 }
 
 pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
 {
-    Part& part = m_parts[std::string(name)];
-    part.bytes.clear();
-    part.entry = -1;
-    part.xml = std::make_unique<pugi::xml_document>();
+    Part& part = partFor(name);
+    part.text.clear();
+    part.stored.reset();
+    part.xml = std::make_shared<pugi::xml_document>();
     part.contentType = contentType;
+    m_parsed.insert(std::string(name));
     return *part.xml;
 }
 
 void Package::remove(std::string_view name)
 {
     if (auto found = m_parts.find(name); found != m_parts.end()) {
+        m_parsed.erase(found->first);
         m_parts.erase(found);
     }
     if (auto found = m_relationships.find(name); found != m_relationships.end()) {
@@ -502,6 +615,7 @@ void Package::remove(std::string_view name)
     for (auto& [source, list] : m_relationships) {
         std::erase_if(list, [&](const Relationship& r) { return !r.isExternal && r.target == name; });
     }
+    forgetLookups();
 }
 
 std::string Package::contentType(std::string_view name) const
@@ -524,16 +638,6 @@ const std::vector<Relationship>& Package::relationships(std::string_view source)
     return found == m_relationships.end() ? none : found->second;
 }
 
-const Relationship* Package::relationship(std::string_view source, std::string_view id) const
-{
-    for (const auto& relationship : relationships(source)) {
-        if (relationship.id == id) {
-            return &relationship;
-        }
-    }
-    return nullptr;
-}
-
 const Relationship* Package::relationshipOfType(std::string_view source, std::string_view type) const
 {
     for (const auto& relationship : relationships(source)) {
@@ -542,47 +646,6 @@ const Relationship* Package::relationshipOfType(std::string_view source, std::st
         }
     }
     return nullptr;
-}
-
-std::string
-Package::addRelationship(std::string_view source, std::string_view type, std::string_view target, std::string_view id)
-{
-    auto& list = m_relationships[std::string(source)];
-    const auto used = [&](const std::string& candidate) {
-        return std::any_of(list.begin(), list.end(), [&](const Relationship& r) { return r.id == candidate; });
-    };
-    if (!id.empty() && !used(std::string(id))) {
-        list.push_back({std::string(id), std::string(type), std::string(target), false});
-        return list.back().id;
-    }
-    int number = static_cast<int>(list.size()) + 1;
-    while (used("rId" + std::to_string(number))) {
-        ++number;
-    }
-    list.push_back({"rId" + std::to_string(number), std::string(type), std::string(target), false});
-    return list.back().id;
-}
-
-void Package::removeRelationship(std::string_view source, std::string_view id)
-{
-    if (auto found = m_relationships.find(source); found != m_relationships.end()) {
-        std::erase_if(found->second, [&](const Relationship& r) { return r.id == id; });
-    }
-}
-
-std::string Package::uniquePartName(std::string_view folder, std::string_view stem, std::string_view extension) const
-{
-    std::set<std::string> taken;
-    for (const auto& [name, part] : m_parts) {
-        taken.insert(asciiLower(name));
-    }
-    for (int number = 1;; ++number) {
-        const std::string name =
-            std::string(folder) + "/" + std::string(stem) + std::to_string(number) + "." + std::string(extension);
-        if (!taken.count(asciiLower(name))) {
-            return name;
-        }
-    }
 }
 
 } // namespace vsdx

@@ -1,21 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "vsdx/Format.h"
+#include "vsdx/KeepAlive.h"
 #include "vsdx/ReadChecks.h"
+
+struct zip;
 
 namespace vsdx {
 
-class SourceArchive;
+struct StoredPart;
 
 // One relationship of a part (or of the package itself). Internal targets are held as absolute part
 // names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
@@ -39,10 +46,11 @@ struct ReadLimits
 // The limits drawings are opened with (vsdx/Format.h).
 ReadLimits defaultReadLimits();
 
-// An Open XML package held in memory: its parts, their content types and relationships. Parts it
-// does not understand are kept byte for byte; XML parts are parsed on first use and written back as
-// parsed. A part whose content is still what was read is written by copying its compressed entry.
-// Part names are absolute ("/visio/document.xml") and compared as stored.
+// An Open XML package held in memory: its parts, their content types and relationships. Parts are
+// held as their zip entries store them (StoredPart) until they are used; parts it does not understand
+// are kept byte for byte; XML parts are parsed on first use and written back as parsed. A part whose
+// content is still what was read or last settled is written by copying its compressed data. Part
+// names are absolute ("/visio/document.xml") and compared as stored.
 class Package
 {
 public:
@@ -67,15 +75,31 @@ public:
     // The parsed XML of a part; the document is owned by the package and lives until the part is
     // removed. Throws visio::Error naming the part when it is missing or not well-formed.
     pugi::xml_document& xml(std::string_view part);
+    // The same document, for holding on to it: it stays alive, as it is, when the part is released,
+    // settled, replaced or removed.
+    std::shared_ptr<pugi::xml_document> sharedXml(std::string_view part);
     // Drops the parsed document of a part when serialising it gives back the bytes read, so that a
     // save writes the part as read without serialising it, and a later xml() parses it again. Every
     // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
     void releaseIfUnchanged(std::string_view part);
+    // Drops the parsed document of a part read from the file that the caller has only read since it
+    // was parsed; every node of the part is invalid afterwards.
+    void releaseParsed(std::string_view part);
+    // Compresses every parsed part for which keep() is false and drops its parsed document, so that
+    // it costs its compressed size until it is used again. Every node of those parts is invalid
+    // afterwards.
+    void settle(const std::function<bool(const std::string& part)>& keep);
     // Whether the text of a part may contain one of words: false only for a part held unparsed whose
     // bytes contain none of them and no character reference (which could spell one). Never throws.
     bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
     // Adds or replaces a part with raw bytes and a content type.
     void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
+    // The content of a part as its zip entry would store it, when the part is held that way (neither
+    // parsed nor set as bytes); nullptr otherwise or when there is no such part.
+    std::shared_ptr<const StoredPart> stored(std::string_view part) const;
+    // Adds or replaces a part with content held as stored (shared with where it came from).
+    void setStored(std::string_view part, std::shared_ptr<const StoredPart> stored, std::string_view contentType);
+
     // Adds or replaces a part with an empty XML document that the caller fills; returns it.
     pugi::xml_document& setXml(std::string_view part, std::string_view contentType);
     // Removes a part, its relationships, and every relationship pointing at it.
@@ -100,30 +124,40 @@ public:
     // A part name "<folder>/<stem><n>.<extension>" not yet used, n counting from 1.
     std::string uniquePartName(std::string_view folder, std::string_view stem, std::string_view extension) const;
 
-    // Writes the package as a zip to path through a temporary file beside it that is renamed over it,
-    // so path is either the old file or the complete new one. Throws visio::Error when it fails.
+    // Writes the package as a zip to path through SaveFile, so path is either the old file or the
+    // complete new one. Throws visio::Error naming path when it fails.
     void write(const std::string& path);
 
+    // What long work on the package calls between its steps (keepAlive stays owned by the caller,
+    // who keeps it alive as long as the package; an empty function or nullptr calls nothing).
+    void setKeepAlive(const KeepAlive* keepAlive) { m_keepAlive = keepAlive; }
+    const KeepAlive& keepAlive() const;
+
 private:
+    // The content is xml when parsed, else stored when held stored, else text. While the part is
+    // parsed, stored is the content it was parsed from (a save compares it with the parsed content).
     struct Part
     {
-        // The content; while the part is parsed, the content as read (compared on save), else "".
-        std::string bytes;
-        std::unique_ptr<pugi::xml_document> xml;
+        std::shared_ptr<const StoredPart> stored;
+        std::string text;
+        std::shared_ptr<pugi::xml_document> xml; // shared with what copied from it (Clipboard)
         std::string contentType;
-        // The entry of m_source holding the content as read, compressed; -1 once set in memory or when
-        // the entry cannot be copied.
-        std::int64_t entry = -1;
-    };
-    // A generated part ([Content_Types].xml, relationships) as read, by entry name without "/".
-    struct GeneratedEntry
-    {
-        std::int64_t entry;
-        std::string bytes;
     };
 
     explicit Package(std::string fileName);
     void readZip(const std::string& path, const ReadLimits& limits);
+    // The inflated bytes of an entry libzip must inflate itself (another method, encryption).
+    std::string readInflated(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const;
+    // The content a part holds as a whole (parsed parts serialised).
+    std::string content(const std::string& name, const Part& part) const;
+    // The part's content as stored: the data it was read or settled with when that is still its
+    // content, else its content compressed.
+    std::shared_ptr<const StoredPart> storedContent(const std::string& name, const Part& part) const;
+    // Look-ups kept beside the parts and relationships (PackageLookups.cpp): a join's output holds
+    // thousands of both and is asked about them for every page it takes in.
+    const std::unordered_map<std::string, size_t>& relationshipPositions(std::string_view source) const;
+    Part& partFor(std::string_view name);
+    void forgetLookups();
     void readContentTypes(const std::string& xml);
     void readRelationships(const std::string& source, const std::string& xml);
     void checkRelationshipTargets();
@@ -133,11 +167,20 @@ private:
     [[noreturn]] void overMemoryLimit(const ReadLimits& limits) const;
 
     std::string m_fileName;
+    const KeepAlive* m_keepAlive = nullptr;
     std::map<std::string, Part, std::less<>> m_parts;
+    std::set<std::string, std::less<>> m_parsed; // parts whose xml is held
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
-    std::unique_ptr<SourceArchive> m_source; // null when the file was too large to hold
-    std::map<std::string, GeneratedEntry, std::less<>> m_generatedAsRead;
+    // The package's own parts ([Content_Types].xml, relationships) as read, by entry name without "/".
+    std::map<std::string, std::shared_ptr<const StoredPart>, std::less<>> m_generatedAsRead;
+    // Relationship ids of each source -> position in its list, built on first use.
+    mutable std::map<std::string, std::unordered_map<std::string, size_t>, std::less<>> m_relationshipPositions;
+    // Part names in lower case, built on first use; and where uniquePartName() goes on counting.
+    mutable std::unordered_set<std::string> m_lowerNames;
+    mutable bool m_hasLowerNames = false;
+    mutable std::unordered_map<std::string, int> m_nextNumber;
+    // What this package holds, counted against the limit for every package open in the process.
     readcheck::HeldBytes m_held;
 };
 

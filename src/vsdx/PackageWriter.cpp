@@ -2,22 +2,18 @@
 
 #include "visio/Error.h"
 #include "vsdx/Format.h"
-#include "vsdx/SourceArchive.h"
+#include "vsdx/SaveFile.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <deque>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 // Writing a package: content types and relationships regenerated from the parts, then the zip
-// written beside the target and renamed over it.
+// written through SaveFile.
 namespace vsdx {
 namespace {
 
@@ -32,6 +28,76 @@ pugi::xml_node startPackageXml(pugi::xml_document& doc, const char* rootName, st
     pugi::xml_node root = doc.append_child(rootName);
     root.append_attribute("xmlns") = std::string(xmlNamespace).c_str();
     return root;
+}
+
+// The archive's output: libzip writes a new archive through these calls, into a SaveFile.
+struct ZipTarget
+{
+    SaveFile& file;
+    zip_error_t error;
+    std::string failure; // what SaveFile said when a write failed
+};
+
+zip_int64_t writeToFile(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* target = static_cast<ZipTarget*>(state);
+    switch (command) {
+    case ZIP_SOURCE_STAT:
+        // There is no archive yet: libzip starts a new one.
+        zip_error_set(&target->error, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        try {
+            target->file.write(std::string_view(static_cast<const char*>(data), length));
+        } catch (const visio::Error& error) {
+            target->failure = error.what();
+            zip_error_set(&target->error, ZIP_ER_WRITE, 0);
+            return -1;
+        }
+        return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_TELL_WRITE:
+        return static_cast<zip_int64_t>(target->file.position());
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t position = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(target->file.position()), target->file.size(), data, length, &target->error);
+        if (position < 0) {
+            return -1;
+        }
+        target->file.seek(static_cast<std::uint64_t>(position));
+        return 0;
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN,
+                                              ZIP_SOURCE_READ,
+                                              ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR,
+                                              ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK,
+                                              ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS,
+                                              ZIP_SOURCE_BEGIN_WRITE,
+                                              ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE,
+                                              ZIP_SOURCE_WRITE,
+                                              ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE,
+                                              ZIP_SOURCE_REMOVE,
+                                              -1);
+    default:
+        // Reading: a new archive is never read.
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace
@@ -99,25 +165,23 @@ std::string Package::serialisedRelationships(const std::string& source) const
 
 void Package::write(const std::string& path)
 {
-    // The entries' bytes must outlive zip_close, which is when libzip reads them. An entry whose
-    // content is byte for byte what was read is copied compressed from the archive read: a join saves
-    // a growing drawing over and over, and deflating all of it each time made the join quadratic.
+    const KeepAlive& keepAlive = this->keepAlive();
+    // Every entry is written as stored: parts not parsed, and parsed parts whose content is still
+    // what they were read or settled with, as they are; the rest compressed now. A join's output is
+    // mostly parts that were compressed once when they arrived.
     struct Entry
     {
         std::string name;
-        const std::string* bytes;
-        std::int64_t copyOf;
+        std::shared_ptr<const StoredPart> stored;
     };
-    std::deque<std::string> buffers;
     std::vector<Entry> entries;
-    const auto addGenerated = [&](std::string name, std::string bytes) {
+    const auto addGenerated = [&](std::string name, const std::string& text) {
         const auto asRead = m_generatedAsRead.find(name);
-        if (asRead != m_generatedAsRead.end() && asRead->second.entry >= 0 && asRead->second.bytes == bytes) {
-            entries.push_back({std::move(name), &asRead->second.bytes, asRead->second.entry});
-            return;
+        const bool unchanged = asRead != m_generatedAsRead.end() && asRead->second->holds(text);
+        entries.push_back({std::move(name), unchanged ? asRead->second : deflatePart(text)});
+        if (keepAlive) {
+            keepAlive();
         }
-        buffers.push_back(std::move(bytes));
-        entries.push_back({std::move(name), &buffers.back(), -1});
     };
     addGenerated("[Content_Types].xml", serialisedContentTypes());
     for (const auto& [source, list] : m_relationships) {
@@ -127,16 +191,9 @@ void Package::write(const std::string& path)
         addGenerated(relationshipsPartName(source).substr(1), serialisedRelationships(source));
     }
     for (const auto& [name, part] : m_parts) {
-        if (!part.xml) {
-            entries.push_back({name.substr(1), &part.bytes, part.entry});
-            continue;
-        }
-        std::string serialised = xml::serialise(*part.xml);
-        if (part.entry >= 0 && serialised == part.bytes) {
-            entries.push_back({name.substr(1), &part.bytes, part.entry});
-        } else {
-            buffers.push_back(std::move(serialised));
-            entries.push_back({name.substr(1), &buffers.back(), -1});
+        entries.push_back({name.substr(1), storedContent(name, part)});
+        if (keepAlive) {
+            keepAlive();
         }
     }
     // [Content_Types].xml first, then the package relationships, as Visio writes them.
@@ -144,36 +201,36 @@ void Package::write(const std::string& path)
         return (a.name == "_rels/.rels") > (b.name == "_rels/.rels");
     });
 
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
-    }
-    ::close(descriptor);
-    struct RemoveUnlessCommitted
-    {
-        std::string path;
-        bool committed = false;
-        ~RemoveUnlessCommitted()
-        {
-            if (!committed) {
-                std::remove(path.c_str());
-            }
-        }
-    } guard{temporary};
-
-    int errorCode = 0;
-    zip_t* archive = zip_open(temporary.c_str(), ZIP_TRUNCATE, &errorCode);
+    // libzip writes the archive straight into the SaveFile, which flushes it to disk before it
+    // replaces the file.
+    SaveFile file(path);
+    ZipTarget target{file, {}, {}};
+    zip_error_init(&target.error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* const output = zip_source_function_create(writeToFile, &target, &error);
+    zip_t* const archive = output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        throw visio::Error("Cannot write " + path + ": the archive cannot be created (libzip error "
-                           + std::to_string(errorCode) + ")");
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (output) {
+            zip_source_free(output);
+        }
+        throw visio::Error("Cannot write " + path + ": the archive cannot be created (" + reason + ")");
     }
+    zip_error_fini(&error);
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
+    if (keepAlive) {
+        zip_register_progress_callback_with_state(
+            archive,
+            0.001,
+            [](zip_t*, double, void* state) { (*static_cast<const KeepAlive*>(state))(); },
+            nullptr,
+            const_cast<KeepAlive*>(&keepAlive));
+    }
     for (const Entry& entry : entries) {
         const std::string& name = entry.name;
-        const bool copied = entry.copyOf >= 0 && m_source;
-        zip_source_t* source = copied ? m_source->copy(archive, static_cast<zip_uint64_t>(entry.copyOf))
-                                      : zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0);
+        zip_source_t* source = storedSource(archive, entry.stored);
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) {
@@ -181,23 +238,18 @@ void Package::write(const std::string& path)
             }
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
-        if (!copied
-            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, format::DeflateLevel)
-                   != 0) {
+        if (!entry.stored->isDeflated
+            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
     }
     if (zip_close(archive) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + zip_strerror(archive));
+        // The file's own reason ("No space left on device") rather than libzip's "Write error".
+        throw visio::Error(target.failure.empty() ? "Cannot write " + path + ": " + zip_strerror(archive)
+                                                  : target.failure);
     }
     owner.release();
-    struct stat existing;
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
-    ::chmod(temporary.c_str(), mode);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        throw visio::Error("Cannot write " + path + ": " + std::strerror(errno));
-    }
-    guard.committed = true;
+    file.commit();
 }
 
 } // namespace vsdx

@@ -63,10 +63,11 @@ std::string localValue(pugi::xml_node cell)
 
 // ---- Cell
 
-CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name)
+CellImpl::CellImpl(DocumentImpl& document, CellOwner owner, std::string name, pugi::xml_node page)
     : m_document(document)
     , m_owner(owner)
     , m_name(std::move(name))
+    , m_page(page)
 {
 }
 
@@ -96,6 +97,8 @@ void CellImpl::setFormulaU(std::string_view formula)
     if (formula.empty()) {
         throw visio::Error("Cannot set cell " + m_name + " to an empty formula");
     }
+    m_document.beginEdit();
+    detachClipboardFrom(m_document.drawing(), m_page);
     const pugi::xml_node owner = m_owner(true);
     if (!owner) {
         throw visio::Error("Cannot set cell " + m_name + ": the layer it belongs to no longer exists");
@@ -110,8 +113,10 @@ void CellImpl::setFormulaU(std::string_view formula)
             cell.append_attribute("V") = "0";
         }
         (cell.attribute("F") ? cell.attribute("F") : cell.append_attribute("F")).set_value(text.c_str());
+        if (text.find("Pages[") != std::string::npos) {
+            m_document.drawing().pageChanged(m_page);
+        }
     }
-    m_document.markModified();
 }
 
 // ---- Shape
@@ -155,7 +160,7 @@ visio::Cell& ShapeImpl::cellsSRC(int section, int row, int cell)
             auto& handle = m_cells[known.name];
             if (!handle) {
                 handle = std::make_unique<CellImpl>(
-                    m_document, [this](bool create) { return node(create); }, known.name);
+                    m_document, [this](bool create) { return node(create); }, known.name, m_page.element());
             }
             return *handle;
         }
@@ -195,7 +200,7 @@ visio::Cell& LayerImpl::cellsC(int column)
             auto& handle = m_cells[known.name];
             if (!handle) {
                 handle = std::make_unique<CellImpl>(
-                    m_document, [this](bool) { return row(); }, known.name);
+                    m_document, [this](bool) { return row(); }, known.name, m_page.element());
             }
             return *handle;
         }
@@ -251,10 +256,10 @@ void PageImpl::setName(std::string_view name)
     if (name.empty()) {
         throw visio::Error("Cannot give page \"" + this->name() + "\" an empty name");
     }
+    m_document.beginEdit();
     // Pasted pages keep naming pages as their source did until they are resolved at save.
     m_document.drawing().renamePage(
         m_element, name, [this](pugi::xml_node page) { return m_document.isUnresolved(page); });
-    m_document.markModified();
 }
 
 int PageImpl::background() const
@@ -273,30 +278,8 @@ void PageImpl::setBackground(int value)
             }
         }
     }
-    pugi::xml_attribute attribute = m_element.attribute("Background");
-    if (!attribute) {
-        attribute = m_element.insert_attribute_after("Background", m_element.attribute("Name"));
-    }
-    const bool wasBackground = isBackground(m_element);
-    attribute.set_value(value != 0 ? "1" : "0");
-    // As in Visio, a page that changes kind moves to the end of its kind's pages.
-    if (wasBackground != (value != 0)) {
-        pugi::xml_node list = m_element.parent();
-        pugi::xml_node lastForeground;
-        for (pugi::xml_node page : list.children("Page")) {
-            if (!isBackground(page) && page != m_element) {
-                lastForeground = page;
-            }
-        }
-        if (value != 0) {
-            list.append_move(m_element);
-        } else if (lastForeground) {
-            list.insert_move_after(m_element, lastForeground);
-        } else {
-            list.prepend_move(m_element);
-        }
-    }
-    m_document.markModified();
+    m_document.beginEdit();
+    m_document.drawing().setBackground(m_element, value != 0);
 }
 
 std::string PageImpl::backPage() const
@@ -305,19 +288,15 @@ std::string PageImpl::backPage() const
     if (!id) {
         return {};
     }
-    for (pugi::xml_node page : m_document.drawing().pages()) {
-        if (std::string_view(id.value()) == page.attribute("ID").value()) {
-            return pageName(page);
-        }
-    }
-    return {};
+    const pugi::xml_node page = m_document.drawing().pageWithId(id.value());
+    return page ? pageName(page) : std::string();
 }
 
 void PageImpl::setBackPage(std::string_view name)
 {
     if (name.empty()) {
+        m_document.beginEdit();
         m_element.remove_attribute("BackPage");
-        m_document.markModified();
         return;
     }
     pugi::xml_node target = m_document.drawing().pageNamed(name);
@@ -326,12 +305,12 @@ void PageImpl::setBackPage(std::string_view name)
                            + "\": no other background page has that name");
     }
     // The format stores the background page's ID; the object model names it.
+    m_document.beginEdit();
     pugi::xml_attribute attribute = m_element.attribute("BackPage");
     if (!attribute) {
         attribute = m_element.append_attribute("BackPage");
     }
     attribute.set_value(target.attribute("ID").value());
-    m_document.markModified();
 }
 
 visio::Shape& PageImpl::pageSheet()
@@ -357,14 +336,18 @@ void PageImpl::paste(int flags)
         throw visio::Error("Nothing to paste onto page \"" + name() + "\": the clipboard is empty");
     }
     const bool wasEmpty = shapeNodes().empty();
+    m_document.beginEdit();
+    // Pasting a page onto itself changes what the clipboard holds while it is pasted.
+    detachClipboardFrom(m_document.drawing(), m_element);
     m_hasShapeNodes = false;
     PasteTransaction transaction(m_document.drawing(), m_element);
     pasteShapes(*clip, m_document.drawing(), m_element);
+    // On an empty page the shapes are the pasted ones, and the clipboard knows whether they name pages.
+    m_document.drawing().pageChanged(m_element, !wasEmpty || clip->namesPages);
     transaction.commit();
     if (wasEmpty) {
         m_document.notePaste(m_element, *clip);
     }
-    m_document.markModified();
 }
 
 const std::vector<pugi::xml_node>& PageImpl::shapeNodes() const

@@ -69,7 +69,9 @@ private:
     ResourceImporter m_resources;
 };
 
-void PageImporter::importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex)
+void PageImporter::importSheet(pugi::xml_node contents,
+                               bool pageWasEmpty,
+                               std::map<std::string, std::string>& layerIndex)
 {
     pugi::xml_node source = m_clip.pageSheet.child("PageSheet");
     pugi::xml_node target = m_page.child("PageSheet");
@@ -156,24 +158,31 @@ std::vector<pugi::xml_node> PageImporter::run()
 
     // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
     std::map<std::string, std::string> shapeIds;
-    ids::NextId freeId(1);
-    xml::forEachShape(shapes, [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
-    xml::forEachShape(m_clip.shapes.child("Shapes"), [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
-    xml::forEachShape(
-        m_clip.shapes.child("Shapes"),
-        [&](pugi::xml_node shape) {
-            if (takenIds.count(shape.attribute("ID").as_llong())) {
-                shapeIds[shape.attribute("ID").value()] = freeId.take(where + ": page " + pageName(m_page) + ": pasted shapes");
-            }
-        },
-        where);
+    if (!takenIds.empty()) {
+        ids::NextId freeId(1);
+        freeId.see(static_cast<std::uint64_t>(std::max(*takenIds.rbegin(), 0ll)));
+        xml::forEachShapeOf(
+            m_clip.shapes(), [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
+        xml::forEachShapeOf(
+            m_clip.shapes(),
+            [&](pugi::xml_node shape) {
+                if (takenIds.count(shape.attribute("ID").as_llong())) {
+                    shapeIds[shape.attribute("ID").value()] =
+                        freeId.take(where + ": page " + pageName(m_page) + ": pasted shapes");
+                }
+                m_drawing.keepAlive();
+            },
+            where);
+    }
 
     std::set<std::string> usedMasters;
     std::vector<pugi::xml_node> pasted;
-    for (pugi::xml_node shape : m_clip.shapes.child("Shapes").children("Shape")) {
+    for (pugi::xml_node shape : m_clip.shapes()) {
         pasted.push_back(shapes.append_copy(shape));
+        m_drawing.keepAlive();
     }
     for (pugi::xml_node shape : pasted) {
+        m_drawing.keepAlive();
         m_resources.remapStyles(shape);
         m_resources.remapCells(shape);
         xml::forEachElement(shape, [&](pugi::xml_node node) {
@@ -223,6 +232,7 @@ std::vector<pugi::xml_node> PageImporter::run()
     }
     for (pugi::xml_node shape : pasted) {
         renameMasterReferences(shape, m_resources.masterRenames());
+        m_drawing.keepAlive();
     }
     if (pageWasEmpty) {
         renameMasterReferences(m_page.child("PageSheet"), m_resources.masterRenames());
@@ -234,6 +244,7 @@ std::vector<pugi::xml_node> PageImporter::run()
             connects = contents.insert_child_after("Connects", shapes);
         }
         for (pugi::xml_node connect : copiedConnects.children("Connect")) {
+            m_drawing.keepAlive();
             pugi::xml_node added = connects.append_copy(connect);
             for (const char* attribute : {"FromSheet", "ToSheet"}) {
                 if (const auto mapped = shapeIds.find(added.attribute(attribute).value()); mapped != shapeIds.end()) {

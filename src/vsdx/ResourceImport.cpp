@@ -5,6 +5,7 @@
 #include "vsdx/Drawing.h"
 #include "vsdx/Format.h"
 #include "vsdx/Ids.h"
+#include "vsdx/StoredPart.h"
 #include "vsdx/Xml.h"
 
 #include <algorithm>
@@ -196,8 +197,8 @@ void ResourceImporter::remapStyles(pugi::xml_node root)
 }
 
 std::string ResourceImporter::masterKey(pugi::xml_node element,
-                                const std::string& part,
-                                const std::vector<std::pair<std::string, std::string>>& media)
+                                        const std::string& part,
+                                        const std::vector<std::pair<std::string, std::string>>& media)
 {
     // Names and identity are left out: a master that arrived renamed ("Name.1", fresh UniqueID)
     // still equals the next copy of the master it came from.
@@ -219,6 +220,31 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     if (const auto found = m_masters.find(sourceId); found != m_masters.end()) {
         return found->second;
     }
+    // A join pastes every page of a drawing with the masters it uses: a master of the same open
+    // document was compared with this drawing's masters by an earlier paste, and that answer holds.
+    if (m_clip.sourceDocument == 0) {
+        return importMaster(sourceId);
+    }
+    auto& earlier = m_drawing.importedMasters();
+    const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
+    if (const auto found = earlier.find(key); found != earlier.end()) {
+        m_masterRenames.insert(found->second.renames.begin(), found->second.renames.end());
+        return m_masters[sourceId] = found->second.id;
+    }
+    const NameRenames before = m_masterRenames;
+    const std::string id = importMaster(sourceId);
+    NameRenames added;
+    for (const auto& rename : m_masterRenames) {
+        if (!before.count(rename.first)) {
+            added.insert(rename);
+        }
+    }
+    earlier[key] = {id, std::move(added)};
+    return id;
+}
+
+std::string ResourceImporter::importMaster(const std::string& sourceId)
+{
     const ClipboardMaster* source = nullptr;
     for (const auto& master : m_clip.masters) {
         if (master->id == sourceId) {
@@ -234,12 +260,12 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     remapStyles(incoming);
     remapCells(incoming);
     pugi::xml_document part;
-    part.reset(source->part);
+    part.reset(*source->part);
     remapStyles(part.document_element());
     remapCells(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;
     for (const auto& item : source->media) {
-        media.emplace_back(item.relationshipId, item.bytes);
+        media.emplace_back(item.relationshipId, contentIdentity(item.stored.get(), item.bytes));
     }
     const std::string partText = xml::serialise(part);
     const std::string key = masterKey(incoming, partText, media);
@@ -264,7 +290,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
             std::vector<std::pair<std::string, std::string>> existingMedia;
             for (const Relationship& relationship : m_package.relationships(existingPart)) {
                 if (!relationship.isExternal) {
-                    existingMedia.emplace_back(relationship.id, m_package.bytes(relationship.target));
+                    existingMedia.emplace_back(relationship.id, mediaIdentity(relationship.target));
                 }
             }
             cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
@@ -325,15 +351,25 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
 {
-    if (std::string shared = m_drawing.mediaPartWith(media.bytes, media.contentType); !shared.empty()) {
+    if (std::string shared = m_drawing.mediaPartWith(media.stored, media.bytes, media.contentType); !shared.empty()) {
         return shared;
     }
     const bool isObject = media.relationshipType == format::rel::OleObject;
     const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
     const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
-    m_package.setBytes(part, media.bytes, media.contentType);
-    m_drawing.rememberMedia(part, media.bytes);
+    if (media.stored) {
+        m_package.setStored(part, media.stored, media.contentType);
+    } else {
+        m_package.setBytes(part, media.bytes, media.contentType);
+    }
+    m_drawing.rememberMedia(part, media.stored, media.bytes);
     return part;
+}
+
+std::string ResourceImporter::mediaIdentity(const std::string& part) const
+{
+    const std::shared_ptr<const StoredPart> stored = m_package.stored(part);
+    return contentIdentity(stored.get(), stored ? std::string() : m_package.bytes(part));
 }
 
 } // namespace vsdx

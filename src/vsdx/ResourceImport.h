@@ -49,10 +49,14 @@ public:
     const NameRenames& masterRenames() const { return m_masterRenames; }
 
 private:
+    // masterId() without what earlier pastes from the same document decided.
+    std::string importMaster(const std::string& sourceId);
     void importFonts();
     void importColors();
     // Adds to the document's list of the same name the entries of source whose key it lacks.
     void unionEntries(pugi::xml_node source, const char* entry, const char* key);
+    // What a master's key holds for a picture or object part of the target (contentIdentity()).
+    std::string mediaIdentity(const std::string& part) const;
     std::string masterKey(pugi::xml_node element,
                           const std::string& part,
                           const std::vector<std::pair<std::string, std::string>>& media);

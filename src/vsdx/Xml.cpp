@@ -23,22 +23,30 @@ namespace {
 class StringWriter final : public pugi::xml_writer
 {
 public:
-    explicit StringWriter(std::string& out)
+    explicit StringWriter(std::string& out, const std::function<void()>* keepAlive = nullptr)
         : m_out(out)
+        , m_keepAlive(keepAlive)
     {
     }
-    void write(const void* data, size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, size_t size) override
+    {
+        m_out.append(static_cast<const char*>(data), size);
+        if (m_keepAlive && *m_keepAlive) {
+            (*m_keepAlive)();
+        }
+    }
 
 private:
     std::string& m_out;
+    const std::function<void()>* m_keepAlive;
 };
 
 } // namespace
 
-std::string serialise(const pugi::xml_document& doc)
+std::string serialise(const pugi::xml_document& doc, const std::function<void()>& keepAlive)
 {
     std::string result;
-    StringWriter writer(result);
+    StringWriter writer(result, &keepAlive);
     doc.save(writer, "", pugi::format_raw);
     return result;
 }
@@ -98,55 +106,12 @@ pugi::xml_node section(pugi::xml_node sheet, std::string_view name)
     return {};
 }
 
-void forEachElement(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit)
-{
-    // Through the parent links rather than recursion (hostile files nest deeply) or a stack of
-    // pending nodes (the walk runs over whole output drawings and the stack cost most of it).
-    if (root.type() != pugi::node_element) {
-        return;
-    }
-    pugi::xml_node node = root;
-    while (true) {
-        if (node.type() == pugi::node_element) {
-            visit(node);
-            if (const pugi::xml_node child = node.first_child()) {
-                node = child;
-                continue;
-            }
-        }
-        while (node != root && !node.next_sibling()) {
-            node = node.parent();
-        }
-        if (node == root) {
-            return;
-        }
-        node = node.next_sibling();
-    }
-}
+static_assert(format::MaxShapeDepth == 256, "forEachShape() in Xml.h walks as deep as the format allows");
 
-void forEachShape(pugi::xml_node shapes, const std::function<void(pugi::xml_node)>& visit, std::string_view where)
+void throwNestedTooDeep(std::string_view where)
 {
-    // An explicit stack instead of recursion: a hostile file can nest groups arbitrarily deep.
-    std::vector<std::pair<pugi::xml_node, int>> pending;
-    for (pugi::xml_node shape = shapes.last_child(); shape; shape = shape.previous_sibling()) {
-        if (std::string_view(shape.name()) == "Shape") {
-            pending.emplace_back(shape, 1);
-        }
-    }
-    while (!pending.empty()) {
-        const auto [shape, depth] = pending.back();
-        pending.pop_back();
-        if (depth > format::MaxShapeDepth) {
-            throw visio::Error(std::string(where) + " nests groups more than " + std::to_string(format::MaxShapeDepth)
-                               + " levels deep; the drawing is damaged");
-        }
-        visit(shape);
-        for (pugi::xml_node inner = shape.child("Shapes").last_child(); inner; inner = inner.previous_sibling()) {
-            if (std::string_view(inner.name()) == "Shape") {
-                pending.emplace_back(inner, depth + 1);
-            }
-        }
-    }
+    throw visio::Error(std::string(where) + " nests groups more than " + std::to_string(format::MaxShapeDepth)
+                       + " levels deep; the drawing is damaged");
 }
 
 void setAttribute(pugi::xml_node node, const char* name, const std::string& value)

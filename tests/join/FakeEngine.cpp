@@ -219,6 +219,7 @@ public:
 
     int count() const override { return static_cast<int>(m_pages.size()); }
     visio::Page& item(int index) override;
+    bool contains(std::string_view name) const override;
     visio::Page& add() override;
 
     Window& window() { return m_window; }
@@ -298,7 +299,10 @@ public:
         m_engine.call("Documents.open", file);
         if (const auto reason = m_engine.unreadable.find(file); reason != m_engine.unreadable.end())
             throw visio::Error(reason->second);
-        const auto found = m_engine.files.find(file);
+        // During a run a saved drawing is kept by the engine, and opening its file gives it back.
+        auto found = m_engine.held.find(file);
+        if (found == m_engine.held.end())
+            found = m_engine.files.find(file);
         if (found == m_engine.files.end())
             throw visio::Error("the file does not exist");
         m_document = std::make_unique<Document>(m_engine, *this, file, found->second);
@@ -406,6 +410,7 @@ void Page::paste()
 void Page::paste(int flags)
 {
     m_engine.call("Page.paste", m_document.fullName(), std::to_string(flags));
+    m_engine.keepAlive();
     if (std::strtod(m_engine.version.c_str(), nullptr) < 12)
         throw visio::Error("Paste takes no argument before version 12");
     pasteClipboard(flags == visio::visCopyPasteNoTranslate);
@@ -563,7 +568,7 @@ void Document::write(const std::string& path)
     Drawing drawing = m_names;
     for (const auto& page : m_pages)
         drawing.pages.push_back(page->snapshot());
-    m_engine.files[path] = drawing;
+    (m_engine.running ? m_engine.held : m_engine.files)[path] = drawing;
 }
 
 void Document::save()
@@ -598,6 +603,12 @@ visio::Page& Document::item(int index)
     if (index < 1 || index > static_cast<int>(ordered.size()))
         throw visio::Error("no page at that index");
     return *ordered[index - 1];
+}
+
+bool Document::contains(std::string_view name) const
+{
+    m_engine.call("Pages.contains", m_path, std::string(name));
+    return hasPageNamed(name, nullptr);
 }
 
 visio::Page& Document::add()
@@ -667,6 +678,31 @@ void Engine::emptyClipboard()
 {
     call("Engine.emptyClipboard", {});
     clipboard.reset();
+}
+
+void Engine::beginRun(std::function<void()> keepAlive)
+{
+    call("Engine.beginRun", {});
+    running = true;
+    m_keepAlive = std::move(keepAlive);
+}
+
+void Engine::endRun()
+{
+    // The run is over whether or not the write succeeds; a failed write leaves the files as they were.
+    running = false;
+    m_keepAlive = {};
+    std::map<std::string, Drawing> written = std::move(held);
+    held.clear();
+    call("Engine.endRun", {});
+    for (auto& [path, drawing] : written)
+        files[path] = std::move(drawing);
+}
+
+void Engine::keepAlive()
+{
+    if (m_keepAlive)
+        m_keepAlive();
 }
 
 void Engine::failOn(const std::string& member, const std::string& documentPath, int times)

@@ -65,9 +65,16 @@ public:
     std::unique_ptr<visio::Application> createNew() override;
     std::unique_ptr<visio::Application> getActive() override;
     void emptyClipboard() override;
+    // A run keeps saved drawings in held and moves them to files at its end; endRun fails as failOn
+    // says ("Engine.endRun"), and then leaves files as they were.
+    void beginRun(std::function<void()> keepAlive) override;
+    void endRun() override;
 
     // The "disk".
     std::map<std::string, Drawing> files;
+    // Drawings saved during the run under way.
+    std::map<std::string, Drawing> held;
+    bool running = false;
     // Paths whose writes fail.
     std::vector<std::string> unwritable;
     // Reasons opening gives for these paths instead of the default.
@@ -100,6 +107,9 @@ public:
     // The log entries that begin with prefix.
     std::vector<std::string> calls(const std::string& prefix) const;
 
+    // Calls the run's keep-alive, as the engine does while it works (every paste does).
+    void keepAlive();
+
 private:
     struct Failure
     {
@@ -108,6 +118,7 @@ private:
         int times;
     };
     std::vector<Failure> m_failures;
+    std::function<void()> m_keepAlive;
 };
 
 } // namespace fake

@@ -3,6 +3,7 @@
 #include "JoinFixture.h"
 #include "files/Paths.h"
 #include "core/Trap.h"
+#include "files/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,9 +45,11 @@ public:
     }
     void resetProgress() override { ++resets; }
     void processEvents() override { ++yields; }
+    void keepAlive() override { ++keptAlive; }
     std::vector<std::pair<double, QString>> shown;
     int resets = 0;
     int yields = 0;
+    int keptAlive = 0;
     std::function<void()> onShow;
 };
 
@@ -301,6 +304,55 @@ TEST_F(JoinRunTest, TellsWhatEachFileAddedAndWhatArrivedRenamed)
     EXPECT_EQ(third.added.masters, (std::vector<join::Renamed>{{QStringLiteral("Box"), QStringLiteral("Box.1")}}));
     EXPECT_EQ(third.added.styles,
               (std::vector<join::Renamed>{{QStringLiteral("Normal"), QStringLiteral("Normal.1")}}));
+}
+
+TEST_F(JoinRunTest, TheOutputIsWrittenOnceWhenEveryFileIsIn)
+{
+    engine.onCall = [&](const std::string& call) {
+        // Until the run ends, the file on disk is what was there before it.
+        if (call.rfind("Document.save", 0) == 0) {
+            EXPECT_EQ(engine.files.count("out/joined.vsdx"), 0u) << call;
+        }
+    };
+    EXPECT_TRUE(run({"in/a.vsdx", "in/b.vsdx", "in/c.vsdx"}).joinedEverything);
+    EXPECT_EQ(joinedShapes(), (std::vector<std::string>{"a/Page-1/1", "b/Page-1/1", "c/Page-1/1"}));
+    ASSERT_FALSE(engine.log.empty());
+    EXPECT_EQ(engine.calls("Engine.beginRun").size(), 1u);
+    EXPECT_EQ(engine.calls("Engine.endRun").size(), 1u);
+    // The run starts before the first file is opened and ends after the last save, before the report.
+    const auto position = [&](const std::string& prefix) {
+        return std::find_if(engine.log.begin(),
+                            engine.log.end(),
+                            [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; })
+               - engine.log.begin();
+    };
+    EXPECT_LT(position("Engine.beginRun"), position("Documents.open"));
+    EXPECT_EQ(engine.log.back(), "Engine.endRun");
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    // The engine's calls from inside its work reach the window.
+    EXPECT_GT(progress.keptAlive, 0);
+}
+
+TEST_F(JoinRunTest, AFailedFinalWriteIsOneErrorAndLeavesThePreviousOutput)
+{
+    engine.files["out/joined.vsdx"].pages = {fake::page("old", "Page-1")};
+    engine.failOn("Engine.endRun");
+    bool reportShownBeforeTheWrite = false;
+    engine.onCall = [&](const std::string& call) {
+        reportShownBeforeTheWrite = reportShownBeforeTheWrite || (call == "Engine.endRun" && !prompts.shown.empty());
+    };
+    const auto result = run({"in/a.vsdx", "in/b.vsdx", "in/missing.vsdx"});
+    EXPECT_FALSE(result.joinedEverything);
+    EXPECT_TRUE(result.outputWriteFailed);
+    EXPECT_FALSE(reportShownBeforeTheWrite);
+    EXPECT_EQ(errorLocations(), std::vector<std::string>{"in Varnetta2021/08/31.Form1.PushButton2_Click at line 6"});
+    ASSERT_EQ(prompts.errorBoxes().size(), 1u);
+    EXPECT_TRUE(prompts.errorBoxes()[0].text.contains(QStringLiteral("Engine.endRun failed")));
+    EXPECT_EQ(joinedShapes(), std::vector<std::string>{"old/Page-1/1"});
+    // The unreadable file is still reported, without "Done.".
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("\r\n\r\nThe following files could not be read:")));
+    EXPECT_EQ(progress.resets, 1);
 }
 
 TEST_F(JoinRunTest, TheOutputListedAgainIsNotJoinedIntoItself)
