@@ -187,11 +187,15 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     // error box, naming the file, which is left as it was before the run.
     if (!trap(6, [&] { engine.endRun(); })) {
         result.outputWriteFailed = true;
+        result.output = OutputState::None;
         success = false;
     }
 
     trap(7, [&] { pointer.setMousePointer(core::MousePointer::Default); });
     trap(8, [&] { progress.resetProgress(); });
+    // After a failed final write the error box, naming the file, is the report, unless files could
+    // not be read or were repaired: those are still listed.
+    const bool finalWriteFailed = result.outputWriteFailed && result.output == OutputState::None && outputWritten;
 
     QString report = visio1.UnreadableFiles();
     if (trap.condition(9, [&] { return hasTextBesideBlanks(report); }))
@@ -205,6 +209,9 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
                   + LineBreak + LineBreak + repaired;
     if (success)
         report.prepend(QStringLiteral("Done."));
+    result.joinedEverything = success;
+    if (finalWriteFailed && report.isEmpty())
+        return result;
     if (!report.isEmpty())
         report += LineBreak + LineBreak;
     report += outputLine(result.output, outputPath);

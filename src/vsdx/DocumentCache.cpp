@@ -41,7 +41,8 @@ void DocumentCache::finish()
             try {
                 writeNow(held);
             } catch (const visio::Error& error) {
-                fail(error.what());
+                // The file is written once, at the end: none of what this run joined reached it.
+                fail(std::string(error.what()) + ". Nothing of this run was written to it; the file is as it was before.");
             }
         }
     }

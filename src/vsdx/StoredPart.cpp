@@ -119,7 +119,7 @@ std::string StoredPart::inflate(std::string_view where) const
         }
     }
     if (crcOf(out) != crc) {
-        throw damaged("its CRC does not match its data");
+        throw damaged("its data does not match its CRC");
     }
     return out;
 }

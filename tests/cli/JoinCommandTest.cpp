@@ -520,10 +520,8 @@ TEST_F(JoinCommandTest, AFullDiskFailsTheRunAndLeavesNoBrokenFile)
     EXPECT_EQ(WEXITSTATUS(status), cli::NotEverythingJoined) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("Cannot write ") + joined)) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("Done."))) << said.toStdString();
-    // The report says which files the output lacks.
-    for (const QString& missing : sources.mid(2))
-        EXPECT_TRUE(said.contains(missing + QStringLiteral("\nNot joined: the joined drawing could not be written")))
-            << said.toStdString();
+    // The output is written once, at the end: the error says that none of the run reached it.
+    EXPECT_TRUE(said.contains(QStringLiteral("Nothing of this run was written to it"))) << said.toStdString();
     EXPECT_EQ(QDir(outFolder).entryList(QDir::Files | QDir::Hidden), QDir(outFolder).entryList(QStringList{QStringLiteral("joined.vsdx")}, QDir::Files))
         << "a temporary file was left";
     if (QFile::exists(joined)) {

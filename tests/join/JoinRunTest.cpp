@@ -328,7 +328,7 @@ TEST_F(JoinRunTest, TheOutputIsWrittenOnceWhenEveryFileIsIn)
     };
     EXPECT_LT(position("Engine.beginRun"), position("Documents.open"));
     EXPECT_EQ(engine.log.back(), "Engine.endRun");
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + Written});
     // The engine's calls from inside its work reach the window.
     EXPECT_GT(progress.keptAlive, 0);
 }
