@@ -121,6 +121,8 @@ public:
     {
         return m_importedMasters;
     }
+    // The same for styles: their IDs here.
+    std::map<std::pair<unsigned long long, std::string>, std::string>& importedStyles() { return m_importedStyles; }
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
@@ -161,6 +163,7 @@ private:
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
     std::map<std::pair<unsigned long long, std::string>, ImportedMaster> m_importedMasters;
+    std::map<std::pair<unsigned long long, std::string>, std::string> m_importedStyles;
     bool m_needsRecalculation = false;
 };
 

@@ -6,6 +6,7 @@
 #include "vsdx/Xml.h"
 
 #include <algorithm>
+#include <future>
 #include <set>
 
 #include <zip.h>
@@ -405,26 +406,46 @@ std::vector<std::string> Package::partNames() const
     return names;
 }
 
+// The parts one settle() compresses, in the order it took them.
+struct Package::SettleBatch
+{
+    std::shared_future<std::vector<std::shared_ptr<const StoredPart>>> results;
+};
+
+const std::shared_ptr<const StoredPart>& Package::storedOf(const Part& part) const
+{
+    if (part.settling) {
+        const std::shared_ptr<SettleBatch> batch = std::move(part.settling);
+        part.settling.reset();
+        const bool ready = batch->results.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        part.stored =
+            runAside(keepAlive(), ready ? 0 : LargeWork, [&] { return batch->results.get()[part.settlingIndex]; });
+    }
+    return part.stored;
+}
+
 std::string Package::content(const std::string& name, const Part& part) const
 {
     if (part.xml) {
         return xml::serialise(*part.xml, keepAlive());
     }
-    if (!part.stored) {
+    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
+    if (!stored) {
         return part.text;
     }
     const std::string where = m_fileName + ": the package is damaged: " + name;
-    return runAside(keepAlive(), part.stored->size, [&] { return part.stored->inflate(where); });
+    return runAside(keepAlive(), stored->size, [&] { return stored->inflate(where); });
 }
 
 std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
 {
-    if (!part.xml && part.stored) {
-        return part.stored;
+    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
+    if (!part.xml && stored) {
+        return stored;
     }
     const std::string text = content(name, part);
-    if (part.stored && runAside(keepAlive(), text.size(), [&] { return part.stored->holds(text); })) {
-        return part.stored;
+    if (stored && runAside(keepAlive(), text.size(), [&] { return stored->holds(text); })) {
+        return stored;
     }
     return runAside(keepAlive(), text.size(), [&] { return deflatePart(text); });
 }
@@ -448,7 +469,7 @@ pugi::xml_document& Package::xml(std::string_view name)
     if (!part.xml) {
         auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
-        const std::string text = part.stored ? content(found->first, part) : std::string();
+        const std::string text = storedOf(part) ? content(found->first, part) : std::string();
         const std::string& source = part.stored ? text : part.text;
         runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
@@ -475,7 +496,7 @@ void Package::releaseIfUnchanged(std::string_view name)
         return;
     }
     Part& part = found->second;
-    if (part.xml && part.stored && part.stored->holds(xml::serialise(*part.xml))) {
+    if (part.xml && storedOf(part) && part.stored->holds(xml::serialise(*part.xml))) {
         part.xml.reset();
         m_parsed.erase(found->first);
     }
@@ -484,7 +505,7 @@ void Package::releaseIfUnchanged(std::string_view name)
 void Package::releaseParsed(std::string_view name)
 {
     const auto found = m_parts.find(name);
-    if (found != m_parts.end() && found->second.xml && found->second.stored) {
+    if (found != m_parts.end() && found->second.xml && storedOf(found->second)) {
         found->second.xml.reset();
         m_parsed.erase(found->first);
     }
@@ -498,7 +519,17 @@ const KeepAlive& Package::keepAlive() const
 
 void Package::settle(const std::function<bool(const std::string& part)>& keep)
 {
-    const KeepAlive& keepAlive = this->keepAlive();
+    // One settle at a time: should compressing fall behind, the next waits rather than pile up.
+    if (m_lastSettle) {
+        runAside(keepAlive(), LargeWork, [&] { m_lastSettle->results.wait(); });
+    }
+    struct Job
+    {
+        std::shared_ptr<const pugi::xml_document> xml;
+        std::shared_ptr<const StoredPart> asRead;
+    };
+    std::vector<Job> jobs;
+    std::vector<Part*> parts;
     for (auto at = m_parsed.begin(); at != m_parsed.end();) {
         const auto found = m_parts.find(*at);
         if (found == m_parts.end() || keep(found->first)) {
@@ -506,13 +537,31 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
             continue;
         }
         Part& part = found->second;
-        part.stored = storedContent(found->first, part);
+        jobs.push_back({std::move(part.xml), storedOf(part)});
         part.xml.reset();
+        part.stored.reset();
+        parts.push_back(&part);
         at = m_parsed.erase(at);
-        if (keepAlive) {
-            keepAlive();
-        }
     }
+    if (jobs.empty()) {
+        return;
+    }
+    // The parsed documents are the work's alone now: nothing changes a part it has let go.
+    auto batch = std::make_shared<SettleBatch>();
+    batch->results = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+                         std::vector<std::shared_ptr<const StoredPart>> stored;
+                         for (Job& job : jobs) {
+                             const std::string text = xml::serialise(*job.xml);
+                             job.xml.reset();
+                             stored.push_back(job.asRead && job.asRead->holds(text) ? job.asRead : deflatePart(text));
+                         }
+                         return stored;
+                     }).share();
+    for (size_t index = 0; index < parts.size(); ++index) {
+        parts[index]->settling = batch;
+        parts[index]->settlingIndex = index;
+    }
+    m_lastSettle = batch;
 }
 
 bool Package::mayContain(std::string_view name, std::initializer_list<std::string_view> words) const
@@ -533,6 +582,7 @@ bool Package::mayContain(std::string_view name, std::initializer_list<std::strin
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored.reset();
@@ -543,12 +593,13 @@ void Package::setBytes(std::string_view name, std::string data, std::string_view
 std::shared_ptr<const StoredPart> Package::stored(std::string_view name) const
 {
     const auto found = m_parts.find(name);
-    return found == m_parts.end() || found->second.xml ? nullptr : found->second.stored;
+    return found == m_parts.end() || found->second.xml ? nullptr : storedOf(found->second);
 }
 
 void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart> stored, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored = std::move(stored);
@@ -559,6 +610,7 @@ void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart>
 pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.text.clear();
     part.stored.reset();
     part.xml = std::make_shared<pugi::xml_document>();

@@ -139,6 +139,25 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
     if (const auto found = m_styles.find(sourceId); found != m_styles.end()) {
         return found->second;
     }
+    // As with masters: a style of the same open document was placed by an earlier paste. Answers
+    // are kept only from whole chains (depth 0), never from one cut short by a loop.
+    if (m_clip.sourceDocument == 0) {
+        return importStyle(sourceId, depth);
+    }
+    auto& earlier = m_drawing.importedStyles();
+    const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
+    if (const auto found = earlier.find(key); found != earlier.end()) {
+        return m_styles[sourceId] = found->second;
+    }
+    const std::string id = importStyle(sourceId, depth);
+    if (depth == 0) {
+        earlier[key] = id;
+    }
+    return id;
+}
+
+std::string ResourceImporter::importStyle(const std::string& sourceId, int depth)
+{
     pugi::xml_node source;
     for (pugi::xml_node style : m_clip.styles.child("StyleSheets").children("StyleSheet")) {
         if (sourceId == style.attribute("ID").value()) {
