@@ -170,7 +170,18 @@ Package::Package(std::string fileName)
 {
 }
 
-Package::~Package() = default;
+Package::~Package()
+{
+    // Part by part, breathing between them: letting go of a drawing of thousands of parsed pages
+    // takes a while.
+    const KeepAlive& keepAlive = this->keepAlive();
+    for (auto part = m_parts.begin(); part != m_parts.end();) {
+        part = m_parts.erase(part);
+        if (keepAlive) {
+            keepAlive();
+        }
+    }
+}
 
 void Package::damaged(std::string_view part, std::string_view what) const
 {
