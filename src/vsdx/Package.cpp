@@ -548,16 +548,15 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
             continue;
         }
         Part& part = found->second;
-        jobs.push_back({std::move(part.xml), storedOf(part)});
-        part.xml.reset();
-        part.stored.reset();
+        jobs.push_back({part.xml, storedOf(part)});
         parts.push_back(&part);
-        at = m_parsed.erase(at);
+        ++at;
     }
     if (jobs.empty()) {
         return;
     }
-    // The parsed documents are the work's alone now: nothing changes a part it has let go.
+    // The parsed documents are the work's alone once the parts let go of them below: nothing
+    // changes a part it has let go. Should the work not start, the parts stay as they are.
     auto batch = std::make_shared<SettleBatch>();
     batch->results = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
                          std::vector<std::shared_ptr<const StoredPart>> stored;
@@ -569,9 +568,16 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
                          return stored;
                      }).share();
     for (size_t index = 0; index < parts.size(); ++index) {
-        parts[index]->settling = batch;
-        parts[index]->settlingIndex = index;
+        Part& part = *parts[index];
+        part.xml.reset();
+        part.stored.reset();
+        part.settling = batch;
+        part.settlingIndex = index;
     }
+    std::erase_if(m_parsed, [&](const std::string& name) {
+        const auto found = m_parts.find(name);
+        return found != m_parts.end() && !found->second.xml;
+    });
     m_lastSettle = batch;
 }
 
