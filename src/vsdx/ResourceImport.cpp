@@ -217,10 +217,27 @@ std::string ResourceImporter::importStyle(const std::string& sourceId, int depth
 
 void ResourceImporter::remapStyles(pugi::xml_node root)
 {
+    // One look at each attribute, not a search per style attribute: this runs over every element
+    // pasted, most of them cells without styles.
     xml::forEachElement(root, [&](pugi::xml_node node) {
-        for (const char* attribute : styleAttributes) {
-            if (pugi::xml_attribute id = node.attribute(attribute)) {
-                id.set_value(styleId(id.value(), 0).c_str());
+        pugi::xml_attribute found[std::size(styleAttributes)];
+        bool any = false;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            if (name.size() < 9 || !name.ends_with("Style")) {
+                continue;
+            }
+            for (size_t index = 0; index < std::size(styleAttributes); ++index) {
+                if (name == styleAttributes[index]) {
+                    found[index] = attribute;
+                    any = true;
+                }
+            }
+        }
+        for (size_t index = 0; any && index < std::size(styleAttributes); ++index) {
+            if (found[index]) {
+                found[index].set_value(styleId(found[index].value(), 0).c_str());
             }
         }
     });
