@@ -139,8 +139,10 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
         held->isOpen = false;
         try {
             held->drawing->settle();
-        } catch (const visio::Error&) {
-            // Settling only saves memory: the parts stay parsed and are written from that.
+        } catch (const std::exception&) {
+            // Settling only saves memory (it fails when it cannot start its thread or compress): the
+            // parts stay parsed and are written from that. This runs as a document closes, in a
+            // destructor, where nothing may be thrown.
         }
         return;
     }

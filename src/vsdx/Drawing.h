@@ -138,6 +138,8 @@ public:
     {
         return m_importedMasters;
     }
+    // The same for styles: their IDs here.
+    std::map<std::pair<unsigned long long, std::string>, std::string>& importedStyles() { return m_importedStyles; }
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
@@ -189,6 +191,7 @@ private:
     std::string m_mastersPart;
     std::map<std::string, std::string> m_masterKeys;
     std::map<std::pair<unsigned long long, std::string>, ImportedMaster> m_importedMasters;
+    std::map<std::pair<unsigned long long, std::string>, std::string> m_importedStyles;
     bool m_needsRecalculation = false;
     bool m_rebuildsAppProperties = false;
     std::multimap<std::string, std::string> m_mediaByIdentity; // contentIdentity() -> part, filled on first use

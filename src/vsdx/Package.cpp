@@ -8,6 +8,7 @@
 #include "vsdx/XmlText.h"
 
 #include <algorithm>
+#include <future>
 #include <set>
 
 #include <zip.h>
@@ -171,7 +172,18 @@ Package::Package(std::string fileName)
 {
 }
 
-Package::~Package() = default;
+Package::~Package()
+{
+    // Part by part, breathing between them: letting go of a drawing of thousands of parsed pages
+    // takes a while.
+    const KeepAlive& keepAlive = this->keepAlive();
+    for (auto part = m_parts.begin(); part != m_parts.end();) {
+        part = m_parts.erase(part);
+        if (keepAlive) {
+            keepAlive();
+        }
+    }
+}
 
 void Package::overMemoryLimit(const ReadLimits& limits) const
 {
@@ -441,26 +453,46 @@ std::vector<std::string> Package::partNames() const
     return names;
 }
 
+// The parts one settle() compresses, in the order it took them.
+struct Package::SettleBatch
+{
+    std::shared_future<std::vector<std::shared_ptr<const StoredPart>>> results;
+};
+
+const std::shared_ptr<const StoredPart>& Package::storedOf(const Part& part) const
+{
+    if (part.settling) {
+        const std::shared_ptr<SettleBatch> batch = std::move(part.settling);
+        part.settling.reset();
+        const bool ready = batch->results.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        part.stored =
+            runAside(keepAlive(), ready ? 0 : LargeWork, [&] { return batch->results.get()[part.settlingIndex]; });
+    }
+    return part.stored;
+}
+
 std::string Package::content(const std::string& name, const Part& part) const
 {
     if (part.xml) {
         return xml::serialise(*part.xml, keepAlive());
     }
-    if (!part.stored) {
+    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
+    if (!stored) {
         return part.text;
     }
     const std::string where = m_fileName + ": the package is damaged: " + name;
-    return runAside(keepAlive(), part.stored->size, [&] { return part.stored->inflate(where); });
+    return runAside(keepAlive(), stored->size, [&] { return stored->inflate(where); });
 }
 
 std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
 {
-    if (!part.xml && part.stored) {
-        return part.stored;
+    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
+    if (!part.xml && stored) {
+        return stored;
     }
     const std::string text = content(name, part);
-    if (part.stored && runAside(keepAlive(), text.size(), [&] { return part.stored->holds(text); })) {
-        return part.stored;
+    if (stored && runAside(keepAlive(), text.size(), [&] { return stored->holds(text); })) {
+        return stored;
     }
     return runAside(keepAlive(), text.size(), [&] { return deflatePart(text); });
 }
@@ -484,7 +516,7 @@ pugi::xml_document& Package::xml(std::string_view name)
     if (!part.xml) {
         auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
-        const std::string text = part.stored ? content(found->first, part) : std::string();
+        const std::string text = storedOf(part) ? content(found->first, part) : std::string();
         const std::string& source = part.stored ? text : part.text;
         runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
@@ -511,7 +543,7 @@ void Package::releaseIfUnchanged(std::string_view name)
         return;
     }
     Part& part = found->second;
-    if (part.xml && part.stored && part.stored->holds(xml::serialise(*part.xml))) {
+    if (part.xml && storedOf(part) && part.stored->holds(xml::serialise(*part.xml))) {
         part.xml.reset();
         m_parsed.erase(found->first);
     }
@@ -520,7 +552,7 @@ void Package::releaseIfUnchanged(std::string_view name)
 void Package::releaseParsed(std::string_view name)
 {
     const auto found = m_parts.find(name);
-    if (found != m_parts.end() && found->second.xml && found->second.stored) {
+    if (found != m_parts.end() && found->second.xml && storedOf(found->second)) {
         found->second.xml.reset();
         m_parsed.erase(found->first);
     }
@@ -534,7 +566,17 @@ const KeepAlive& Package::keepAlive() const
 
 void Package::settle(const std::function<bool(const std::string& part)>& keep)
 {
-    const KeepAlive& keepAlive = this->keepAlive();
+    // One settle at a time: should compressing fall behind, the next waits rather than pile up.
+    if (m_lastSettle) {
+        runAside(keepAlive(), LargeWork, [&] { m_lastSettle->results.wait(); });
+    }
+    struct Job
+    {
+        std::shared_ptr<const pugi::xml_document> xml;
+        std::shared_ptr<const StoredPart> asRead;
+    };
+    std::vector<Job> jobs;
+    std::vector<Part*> parts;
     for (auto at = m_parsed.begin(); at != m_parsed.end();) {
         const auto found = m_parts.find(*at);
         if (found == m_parts.end() || keep(found->first)) {
@@ -542,13 +584,37 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
             continue;
         }
         Part& part = found->second;
-        part.stored = storedContent(found->first, part);
-        part.xml.reset();
-        at = m_parsed.erase(at);
-        if (keepAlive) {
-            keepAlive();
-        }
+        jobs.push_back({part.xml, storedOf(part)});
+        parts.push_back(&part);
+        ++at;
     }
+    if (jobs.empty()) {
+        return;
+    }
+    // The parsed documents are the work's alone once the parts let go of them below: nothing
+    // changes a part it has let go. Should the work not start, the parts stay as they are.
+    auto batch = std::make_shared<SettleBatch>();
+    batch->results = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+                         std::vector<std::shared_ptr<const StoredPart>> stored;
+                         for (Job& job : jobs) {
+                             const std::string text = xml::serialise(*job.xml);
+                             job.xml.reset();
+                             stored.push_back(job.asRead && job.asRead->holds(text) ? job.asRead : deflatePart(text));
+                         }
+                         return stored;
+                     }).share();
+    for (size_t index = 0; index < parts.size(); ++index) {
+        Part& part = *parts[index];
+        part.xml.reset();
+        part.stored.reset();
+        part.settling = batch;
+        part.settlingIndex = index;
+    }
+    std::erase_if(m_parsed, [&](const std::string& name) {
+        const auto found = m_parts.find(name);
+        return found != m_parts.end() && !found->second.xml;
+    });
+    m_lastSettle = batch;
 }
 
 bool Package::mayContain(std::string_view name, std::initializer_list<std::string_view> words) const
@@ -569,6 +635,7 @@ bool Package::mayContain(std::string_view name, std::initializer_list<std::strin
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored.reset();
@@ -579,12 +646,13 @@ void Package::setBytes(std::string_view name, std::string data, std::string_view
 std::shared_ptr<const StoredPart> Package::stored(std::string_view name) const
 {
     const auto found = m_parts.find(name);
-    return found == m_parts.end() || found->second.xml ? nullptr : found->second.stored;
+    return found == m_parts.end() || found->second.xml ? nullptr : storedOf(found->second);
 }
 
 void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart> stored, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored = std::move(stored);
@@ -595,6 +663,7 @@ void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart>
 pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
 {
     Part& part = partFor(name);
+    storedOf(part);
     part.text.clear();
     part.stored.reset();
     part.xml = std::make_shared<pugi::xml_document>();

@@ -87,7 +87,8 @@ public:
     void releaseParsed(std::string_view part);
     // Compresses every parsed part for which keep() is false and drops its parsed document, so that
     // it costs its compressed size until it is used again. Every node of those parts is invalid
-    // afterwards.
+    // afterwards. The work runs on a thread of its own; whatever uses one of those parts next waits
+    // for it.
     void settle(const std::function<bool(const std::string& part)>& keep);
     // Whether the text of a part may contain one of words: false only for a part held unparsed whose
     // bytes contain none of them and no character reference (which could spell one). Never throws.
@@ -136,18 +137,24 @@ public:
 private:
     // The content is xml when parsed, else stored when held stored, else text. While the part is
     // parsed, stored is the content it was parsed from (a save compares it with the parsed content).
+    struct SettleBatch;
     struct Part
     {
-        std::shared_ptr<const StoredPart> stored;
+        mutable std::shared_ptr<const StoredPart> stored; // see storedOf()
         std::string text;
         std::shared_ptr<pugi::xml_document> xml; // shared with what copied from it (Clipboard)
         std::string contentType;
+        // While a settle() compresses the part elsewhere: that work, and the part's place in it.
+        mutable std::shared_ptr<SettleBatch> settling;
+        mutable size_t settlingIndex = 0;
     };
 
     explicit Package(std::string fileName);
     void readZip(const std::string& path, const ReadLimits& limits);
     // The inflated bytes of an entry libzip must inflate itself (another method, encryption).
     std::string readInflated(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const;
+    // part.stored, once a settle() under way has finished with the part. Throws what that work threw.
+    const std::shared_ptr<const StoredPart>& storedOf(const Part& part) const;
     // The content a part holds as a whole (parsed parts serialised).
     std::string content(const std::string& name, const Part& part) const;
     // The part's content as stored: the data it was read or settled with when that is still its
@@ -170,6 +177,7 @@ private:
     const KeepAlive* m_keepAlive = nullptr;
     std::map<std::string, Part, std::less<>> m_parts;
     std::set<std::string, std::less<>> m_parsed; // parts whose xml is held
+    std::shared_ptr<SettleBatch> m_lastSettle;
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
     // The package's own parts ([Content_Types].xml, relationships) as read, by entry name without "/".

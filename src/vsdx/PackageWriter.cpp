@@ -249,6 +249,10 @@ void Package::write(const std::string& path)
                                                   : target.failure);
     }
     owner.release();
+    // The file is complete; flushing it to disk may take a moment.
+    if (keepAlive) {
+        keepAlive();
+    }
     file.commit();
 }
 

@@ -193,13 +193,18 @@ std::vector<pugi::xml_node> PageImporter::run()
                     master.set_value(id.c_str());
                     usedMasters.insert(id);
                 }
-                if (const auto mapped = shapeIds.find(node.attribute("ID").value()); mapped != shapeIds.end()) {
-                    node.attribute("ID").set_value(mapped->second.c_str());
+                if (!shapeIds.empty()) {
+                    if (const auto mapped = shapeIds.find(node.attribute("ID").value()); mapped != shapeIds.end()) {
+                        node.attribute("ID").set_value(mapped->second.c_str());
+                    }
                 }
             }
-            if (pugi::xml_attribute id = node.attribute("r:id")) {
-                if (const auto mapped = relationshipIds.find(id.value()); mapped != relationshipIds.end()) {
-                    id.set_value(mapped->second.c_str());
+            // Most pastes bring no pictures: then no element needs a look for a relationship.
+            if (!relationshipIds.empty()) {
+                if (pugi::xml_attribute id = node.attribute("r:id")) {
+                    if (const auto mapped = relationshipIds.find(id.value()); mapped != relationshipIds.end()) {
+                        id.set_value(mapped->second.c_str());
+                    }
                 }
             }
             if (name == "Cell") {

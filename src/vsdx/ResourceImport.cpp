@@ -128,6 +128,25 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
     if (const auto found = m_styles.find(sourceId); found != m_styles.end()) {
         return found->second;
     }
+    // As with masters: a style of the same open document was placed by an earlier paste. Answers
+    // are kept only from whole chains (depth 0), never from one cut short by a loop.
+    if (m_clip.sourceDocument == 0) {
+        return importStyle(sourceId, depth);
+    }
+    auto& earlier = m_drawing.importedStyles();
+    const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
+    if (const auto found = earlier.find(key); found != earlier.end()) {
+        return m_styles[sourceId] = found->second;
+    }
+    const std::string id = importStyle(sourceId, depth);
+    if (depth == 0) {
+        earlier[key] = id;
+    }
+    return id;
+}
+
+std::string ResourceImporter::importStyle(const std::string& sourceId, int depth)
+{
     pugi::xml_node source;
     for (pugi::xml_node style : m_clip.styles.child("StyleSheets").children("StyleSheet")) {
         if (sourceId == style.attribute("ID").value()) {
@@ -187,10 +206,27 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
 
 void ResourceImporter::remapStyles(pugi::xml_node root)
 {
+    // One look at each attribute, not a search per style attribute: this runs over every element
+    // pasted, most of them cells without styles.
     xml::forEachElement(root, [&](pugi::xml_node node) {
-        for (const char* attribute : styleAttributes) {
-            if (pugi::xml_attribute id = node.attribute(attribute)) {
-                id.set_value(styleId(id.value(), 0).c_str());
+        pugi::xml_attribute found[std::size(styleAttributes)];
+        bool any = false;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            if (name.size() < 9 || !name.ends_with("Style")) {
+                continue;
+            }
+            for (size_t index = 0; index < std::size(styleAttributes); ++index) {
+                if (name == styleAttributes[index]) {
+                    found[index] = attribute;
+                    any = true;
+                }
+            }
+        }
+        for (size_t index = 0; any && index < std::size(styleAttributes); ++index) {
+            if (found[index]) {
+                found[index].set_value(styleId(found[index].value(), 0).c_str());
             }
         }
     });

@@ -49,8 +49,9 @@ public:
     const NameRenames& masterRenames() const { return m_masterRenames; }
 
 private:
-    // masterId() without what earlier pastes from the same document decided.
+    // masterId() and styleId() without what earlier pastes from the same document decided.
     std::string importMaster(const std::string& sourceId);
+    std::string importStyle(const std::string& sourceId, int depth);
     void importFonts();
     void importColors();
     // Adds to the document's list of the same name the entries of source whose key it lacks.

@@ -18,6 +18,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,12 +49,31 @@ QStringList joinInputs()
     return inputs + inputs;
 }
 
-// What a child reports when its join ends: the keep-alive calls before the final write and in all.
-struct Calls
-{
-    int beforeWrite = -1;
-    int total = -1;
+// Where a child running a join kills itself: at its first breath in a given phase of the join.
+enum class KillPoint {
+    Never,
+    FirstAppend, // while the second file is appended
+    LastAppend, // while the last file is appended
+    WriteStarted, // once the output's temporary file holds its first bytes
+    WriteHalfway, // once it holds half of them
+    WriteComplete, // once it holds them all, before it is flushed and renamed
 };
+
+// The size of the file this process has open in folder (the output's temporary file, named or
+// not), or -1 when it has none open there.
+long long openFileSize(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target.string().rfind(folder + "/", 0) == 0) {
+            struct stat status;
+            if (::stat(entry.path().c_str(), &status) == 0)
+                return status.st_size;
+        }
+    }
+    return -1;
+}
 
 class EngineRunTest : public testing::Test
 {
@@ -65,47 +85,45 @@ protected:
         earlier = fileBytes(output);
     }
 
-    // Joins the inputs in a child process with the join's routines as the run calls them, killing it
-    // at its killAt-th keep-alive call (0: never). Returns the child's wait status and what it said.
-    std::pair<int, Calls> joinInChild(int killAt)
+    // Joins the inputs in a child process with the join's routines as the run calls them; the child
+    // kills itself at killPoint. finalSize: the size of a whole output, for the write's points.
+    // Returns the child's wait status.
+    int joinInChild(KillPoint killPoint, long long finalSize = 0)
     {
-        int channel[2];
-        EXPECT_EQ(pipe(channel), 0);
         const pid_t child = fork();
         if (child == 0) {
-            close(channel[0]);
             vsdx::Engine engine;
             testsupport::ScriptedPrompts prompts;
             RecordingPointer pointer;
             ScriptedLock lock;
             join::Visio1 visio1({engine, prompts, pointer, lock});
-            int calls = 0;
+            const QStringList inputs = joinInputs();
+            int file = 0;
+            bool writing = false;
             engine.beginRun([&] {
-                if (++calls == killAt)
+                const long long written = writing ? openFileSize(outputFolder) : -1;
+                const bool kill = (killPoint == KillPoint::FirstAppend && file == 2)
+                                  || (killPoint == KillPoint::LastAppend && file == inputs.size())
+                                  || (killPoint == KillPoint::WriteStarted && written > 0)
+                                  || (killPoint == KillPoint::WriteHalfway && written >= finalSize / 2)
+                                  || (killPoint == KillPoint::WriteComplete && written >= finalSize);
+                if (kill)
                     raise(SIGKILL);
             });
-            const QStringList inputs = joinInputs();
             const QString target = QString::fromStdString(output);
+            file = 1;
             visio1.CreateTarget(inputs.first(), target);
-            for (const QString& input : inputs.mid(1))
+            for (const QString& input : inputs.mid(1)) {
+                ++file;
                 visio1.AppendTarget(input, target);
-            const int beforeWrite = calls;
+            }
+            writing = true;
             engine.endRun();
-            const std::string report = std::to_string(beforeWrite) + " " + std::to_string(calls);
-            (void)!write(channel[1], report.data(), report.size());
             _exit(prompts.errorBoxes().empty() ? 0 : 3);
         }
-        close(channel[1]);
-        std::string said;
-        char buffer[64];
-        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<size_t>(got));
-        close(channel[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        Calls calls;
-        std::istringstream(said) >> calls.beforeWrite >> calls.total;
-        return {status, calls};
+        return status;
     }
 
     ossiline::testreader::TemporaryFolder folder;
@@ -116,38 +134,36 @@ protected:
 
 TEST_F(EngineRunTest, AJoinKilledAnywhereLeavesTheEarlierOutputAndNothingElse)
 {
-    // A whole join first, to learn where its keep-alive calls fall.
-    const auto [status, calls] = joinInChild(0);
+    // A whole join first: the output it writes, and its size.
+    const int status = joinInChild(KillPoint::Never);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_GT(calls.total, calls.beforeWrite + 2) << "the write should take several steps";
     EXPECT_TRUE(joincheck::isJoinOf(output, joincheck::standardPaths(joinInputs())));
     EXPECT_EQ(folderEntries(outputFolder), std::vector<std::string>{"joined.vsdx"});
-    const std::string joined = fileBytes(output);
+    const long long finalSize = static_cast<long long>(fs::file_size(output));
 
     const struct
     {
         const char* when;
-        int call;
+        KillPoint point;
     } kills[] = {
-        {"at the first call", 1},
-        {"while appending", std::max(1, calls.beforeWrite / 2)},
-        {"at the last call before the write", std::max(1, calls.beforeWrite)},
-        {"as the write starts", calls.beforeWrite + 1},
-        {"half-way through the write", (calls.beforeWrite + calls.total + 1) / 2},
-        {"after the last byte, before the rename", calls.total},
+        {"while the second file is appended", KillPoint::FirstAppend},
+        {"while the last file is appended", KillPoint::LastAppend},
+        {"as the write starts", KillPoint::WriteStarted},
+        {"half-way through the write", KillPoint::WriteHalfway},
+        {"after the last byte, before the flush and the rename", KillPoint::WriteComplete},
     };
     for (const auto& kill : kills) {
-        SCOPED_TRACE(std::string(kill.when) + " (call " + std::to_string(kill.call) + ")");
+        SCOPED_TRACE(kill.when);
         std::ofstream(output, std::ios::binary | std::ios::trunc) << earlier;
-        const int killed = joinInChild(kill.call).first;
+        const int killed = joinInChild(kill.point, finalSize);
         EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
         EXPECT_TRUE(fileBytes(output) == earlier) << "the earlier output changed";
         EXPECT_EQ(folderEntries(outputFolder), std::vector<std::string>{"joined.vsdx"});
     }
     // And the next whole join writes the output over the earlier one.
-    EXPECT_TRUE(WIFEXITED(joinInChild(0).first));
+    EXPECT_TRUE(WIFEXITED(joinInChild(KillPoint::Never)));
     EXPECT_TRUE(joincheck::isJoinOf(output, joincheck::standardPaths(joinInputs())));
-    EXPECT_EQ(fileBytes(output).size(), joined.size());
+    EXPECT_EQ(static_cast<long long>(fs::file_size(output)), finalSize);
 }
 
 class ListOfInputs : public join::JoinList
