@@ -198,9 +198,13 @@ def main():
         joins, median = median_runs(program, files, out, arguments.runs)
         append = statistics.median(join.append_seconds(name) for join in joins)
         wait = longest_wait(arguments.liveness, files, out, arguments.runs) if arguments.liveness else float("nan")
-        print("%-24s %9.2f %12.2f %8.2f %8s %8s %8s %9.0f   append < 2 s: %s, window: %s" % (
-            label, append, median["wall"] - without["wall"], median["cpu"], megabytes(median["peak"]),
-            megabytes(3 * median["size"] + 200e6), megabytes(median["size"]), wait, verdict(append < 2),
+        # The append is judged by the larger of the two: what its progress line shows, and what it
+        # adds to the whole join (work it leaves for later included).
+        added = median["wall"] - without["wall"]
+        limit = 3 * median["size"] + 200e6
+        print("%-24s %9.2f %12.2f %8.2f %8s %8s %8s %9.0f   append < 2 s: %s, memory: %s, window: %s" % (
+            label, append, added, median["cpu"], megabytes(median["peak"]), megabytes(limit),
+            megabytes(median["size"]), wait, verdict(max(append, added) < 2), verdict(median["peak"] <= limit),
             verdict(wait <= 100) if arguments.liveness else "not measured"))
         if not arguments.no_check:
             check_pages(joins[-1].output, sum(pages for _, pages in around) + pages)

@@ -333,6 +333,13 @@ void Drawing::pageChanged(pugi::xml_node page, bool shapesMayName)
     }
 }
 
+void Drawing::pageReferencesRenamed(pugi::xml_node page, const NameRenames& renames)
+{
+    if (m_pageReferences.isBuilt()) {
+        m_pageReferences.renamed(page, renames);
+    }
+}
+
 bool Drawing::mayName(pugi::xml_node page, const NameRenames& renames) const
 {
     return !m_pageReferences.isBuilt() || m_pageReferences.names(page, renames);
@@ -566,7 +573,7 @@ void Drawing::renamePage(pugi::xml_node page,
             detachClipboardFrom(*this, other);
             renameNameReferences(other.child("PageSheet"), renames);
             renameNameReferences(pageContents(other), renames);
-            scanPageReferences(other);
+            pageReferencesRenamed(other, renames);
             keepAlive();
         }
     }

@@ -95,6 +95,8 @@ public:
     // The sheet or the shapes of page changed other than through renamePage(): what it names by name
     // is read again, from its shapes too unless shapesMayName is false (the shapes name no page).
     void pageChanged(pugi::xml_node page, bool shapesMayName = true);
+    // page's references were renamed as renames says (renameNameReferences()).
+    void pageReferencesRenamed(pugi::xml_node page, const NameRenames& renames);
     // Whether page may name a key of renames (false only when the drawing knows it does not).
     bool mayName(pugi::xml_node page, const NameRenames& renames) const;
 

@@ -168,7 +168,7 @@ void DocumentImpl::resolvePastedReferences()
                     m_drawing->keepAlive();
                 }
             }
-            m_drawing->pageChanged(origin.page);
+            m_drawing->pageReferencesRenamed(origin.page, names);
             m_drawing->keepAlive();
         }
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -133,7 +134,7 @@ private:
     ShapesImpl m_shapes{*this};
     LayersImpl m_layers{*this};
     std::unique_ptr<ShapeImpl> m_pageSheet;
-    std::map<const void*, std::unique_ptr<ShapeImpl>> m_shapeHandles;
+    std::unordered_map<const void*, std::unique_ptr<ShapeImpl>> m_shapeHandles;
     // The top-level shapes, read once: the join asks for each by index. Only paste() changes them.
     mutable std::vector<pugi::xml_node> m_shapeNodes;
     mutable bool m_hasShapeNodes = false;
@@ -230,7 +231,7 @@ private:
     std::map<const void*, Origin> m_origins; // every page pasted onto while open
     std::vector<const void*> m_pasteOrder; // m_origins' keys in the order the pages were first pasted onto
     std::set<const void*> m_unresolved; // those pasted onto since the last save
-    std::map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
+    std::unordered_map<const void*, std::unique_ptr<PageImpl>> m_pageHandles;
     WindowImpl m_window{*this};
 };
 

@@ -6,6 +6,31 @@ namespace vsdx {
 
 void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots)
 {
+    std::set<std::string> names;
+    for (const pugi::xml_node root : roots) {
+        if (root) {
+            forEachPageNameReference(root, [&](const std::string& name) { names.insert(name); });
+        }
+    }
+    record(page, names);
+}
+
+void PageReferences::renamed(pugi::xml_node page, const NameRenames& renames)
+{
+    const auto found = m_namesOf.find(page.internal_object());
+    if (found == m_namesOf.end()) {
+        return;
+    }
+    std::set<std::string> names;
+    for (const std::string& name : found->second) {
+        const auto rename = renames.find(name);
+        names.insert(rename == renames.end() ? name : rename->second);
+    }
+    record(page, names);
+}
+
+void PageReferences::record(pugi::xml_node page, const std::set<std::string>& names)
+{
     const void* const key = page.internal_object();
     if (const auto old = m_namesOf.find(key); old != m_namesOf.end()) {
         for (const std::string& name : old->second) {
@@ -17,12 +42,6 @@ void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_n
             }
         }
         m_namesOf.erase(old);
-    }
-    std::set<std::string> names;
-    for (const pugi::xml_node root : roots) {
-        if (root) {
-            forEachPageNameReference(root, [&](const std::string& name) { names.insert(name); });
-        }
     }
     if (names.empty()) {
         m_pages.erase(key);

@@ -24,12 +24,17 @@ public:
     // Records what page names at or under roots (its sheet and its contents; empty nodes are passed
     // over), in place of what it named before.
     void scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots);
+    // page's references were renamed as renames says (renameNameReferences()): what it names follows,
+    // without reading the page again.
+    void renamed(pugi::xml_node page, const NameRenames& renames);
     // The pages that name a key of renames, each once.
     std::vector<pugi::xml_node> pagesNaming(const NameRenames& renames) const;
     // Whether page names a key of renames.
     bool names(pugi::xml_node page, const NameRenames& renames) const;
 
 private:
+    void record(pugi::xml_node page, const std::set<std::string>& names);
+
     std::unordered_map<std::string, std::set<const void*>> m_pagesNaming;
     std::unordered_map<const void*, std::vector<std::string>> m_namesOf;
     std::unordered_map<const void*, pugi::xml_node> m_pages;
