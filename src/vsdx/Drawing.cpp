@@ -54,10 +54,10 @@ void Drawing::damaged(std::string_view part, std::string_view what) const
 std::unique_ptr<Drawing> Drawing::open(const std::string& path, const KeepAlive* keepAlive)
 {
     checkOpenXmlPackage(path);
-    std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path)));
-    drawing->m_package->setKeepAlive(keepAlive);
+    std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path, defaultReadLimits(), keepAlive)));
     drawing->locateParts();
     drawing->checkStructure();
+    drawing->m_package->releaseInflated();
     return drawing;
 }
 

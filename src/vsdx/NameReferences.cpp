@@ -158,7 +158,12 @@ void renameMasterReferences(pugi::xml_node root, const NameRenames& renames)
         if (!formula || std::string_view(node.name()) != "Cell") {
             return;
         }
-        const std::string text = formula.value();
+        // Most formulas name no master; they are left alone without copying them.
+        const std::string_view value = formula.value();
+        if (value.find("Masters[") == std::string_view::npos && value.find("USE(") == std::string_view::npos) {
+            return;
+        }
+        const std::string text(value);
         const std::string renamed = renamedFormula(renamedFormula(text, renames, "Masters["), renames, "USE(");
         if (renamed != text) {
             formula.set_value(renamed.c_str());

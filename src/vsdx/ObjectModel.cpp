@@ -215,6 +215,21 @@ void DocumentImpl::saveAs(std::string_view path)
     m_modified = false;
 }
 
+void DocumentImpl::releaseHandles()
+{
+    constexpr std::size_t HandlesBetweenPauses = 1024;
+    std::size_t released = 0;
+    const std::function<void()> pause = [&] {
+        if (++released % HandlesBetweenPauses == 0) {
+            m_drawing->keepAlive();
+        }
+    };
+    m_window.deselectAll();
+    for (auto& [element, page] : m_pageHandles) {
+        page->releaseShapeHandles(pause);
+    }
+}
+
 void DocumentImpl::close()
 {
     m_application.closeDocument(*this);
@@ -370,6 +385,7 @@ void ApplicationImpl::closeDocument(DocumentImpl& document)
     if (closing->isModified() && m_alertResponse == visio::AlertResponseYes) {
         closing->save();
     }
+    closing->releaseHandles();
 }
 
 void ApplicationImpl::quit()

@@ -127,6 +127,8 @@ public:
     std::vector<pugi::xml_node> layerRows() const;
     ShapeImpl& shapeFor(pugi::xml_node node);
     LayerImpl& layerFor(pugi::xml_node row);
+    // Lets go of the handles given out for the page's shapes, calling pause after each.
+    void releaseShapeHandles(const std::function<void()>& pause);
 
 private:
     DocumentImpl& m_document;
@@ -196,6 +198,9 @@ public:
     // safe from changes that may yet be discarded (DocumentCache::beforeEdit).
     void beginEdit();
     bool isModified() const { return m_modified; }
+    // Lets go of every handle given out, a few at a time with the run kept alive in between: a page
+    // of a hundred thousand shapes has as many handles, and freeing them at once holds up a window.
+    void releaseHandles();
     // Whether the drawing is one the engine's run holds for its file.
     bool isHeld() const;
     // Identifies this open document in what it copies to the clipboard.

@@ -202,9 +202,10 @@ ReadLimits defaultReadLimits()
     return {format::MaxPartSize, format::MaxPackageSize, format::MaxPartCount, format::MaxHeldSize};
 }
 
-std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits& limits)
+std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits& limits, const KeepAlive* keepAlive)
 {
     std::unique_ptr<Package> package(new Package(path));
+    package->setKeepAlive(keepAlive);
     package->readZip(path, limits);
     return package;
 }
@@ -301,22 +302,26 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             data = readInflated(archive, static_cast<zip_uint64_t>(index), stat.size, name);
         } else if (generated || isXml) {
             // Inflating checks the entry's CRC.
-            data = stored->inflate(m_fileName + ": the package is damaged: " + name);
-        } else if (const std::string problem = readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index));
+            data = runAside(keepAlive(), stat.size,
+                            [&] { return stored->inflate(m_fileName + ": the package is damaged: " + name); });
+        } else if (const std::string problem = runAside(
+                       keepAlive(), stat.size,
+                       [&] { return readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index)); });
                    !problem.empty()) {
             // A picture or object travels compressed as it was read: its CRC is checked here, in
             // chunks, so that a damaged entry is never copied into a joined drawing.
             damaged(name, problem);
         }
         // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
-        if (isXml && xml::mayHoldForbiddenText(data)) {
+        if (isXml && runAside(keepAlive(), data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
             if (std::string writable = xml::writableCopy(data); writable != data) {
                 data = std::move(writable);
                 kept = nullptr;
             }
         }
+        std::string inflated;
         if (!generated && isXml && kept) {
-            data.clear(); // held compressed until used
+            inflated = std::move(data); // held compressed, and as read until first parsed
         }
         if (generated) {
             // Regenerated on save; kept as read should nothing change.
@@ -333,6 +338,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             Part& part = m_parts[name];
             part.stored = kept;
             part.text = std::move(data);
+            part.inflated = std::move(inflated);
         }
     }
     if (hasContentTypes) {
@@ -480,8 +486,18 @@ std::string Package::content(const std::string& name, const Part& part) const
     if (!stored) {
         return part.text;
     }
+    if (!part.inflated.empty()) {
+        return part.inflated;
+    }
     const std::string where = m_fileName + ": the package is damaged: " + name;
     return runAside(keepAlive(), stored->size, [&] { return stored->inflate(where); });
+}
+
+void Package::releaseInflated()
+{
+    for (auto& [name, part] : m_parts) {
+        part.inflated = std::string();
+    }
 }
 
 std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
@@ -516,7 +532,10 @@ pugi::xml_document& Package::xml(std::string_view name)
     if (!part.xml) {
         auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
-        const std::string text = storedOf(part) ? content(found->first, part) : std::string();
+        const std::string text =
+            storedOf(part) ? (part.inflated.empty() ? content(found->first, part) : std::move(part.inflated))
+                           : std::string();
+        part.inflated = std::string();
         const std::string& source = part.stored ? text : part.text;
         runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
@@ -607,6 +626,7 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
         Part& part = *parts[index];
         part.xml.reset();
         part.stored.reset();
+        part.inflated = std::string();
         part.settling = batch;
         part.settlingIndex = index;
     }
@@ -639,6 +659,7 @@ void Package::setBytes(std::string_view name, std::string data, std::string_view
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored.reset();
+    part.inflated = std::string();
     part.text = std::move(data);
     part.contentType = contentType;
 }
@@ -656,6 +677,7 @@ void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart>
     part.xml.reset();
     m_parsed.erase(std::string(name));
     part.stored = std::move(stored);
+    part.inflated = std::string();
     part.text.clear();
     part.contentType = contentType;
 }
@@ -666,6 +688,7 @@ pugi::xml_document& Package::setXml(std::string_view name, std::string_view cont
     storedOf(part);
     part.text.clear();
     part.stored.reset();
+    part.inflated = std::string();
     part.xml = std::make_shared<pugi::xml_document>();
     part.contentType = contentType;
     m_parsed.insert(std::string(name));

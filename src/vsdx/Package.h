@@ -61,7 +61,8 @@ public:
     // Reads the package at path. displayName names the file in error messages. Throws visio::Error
     // for a damaged zip, a part over the size limits, duplicate part names or a relationship pointing
     // outside the package or at a missing part.
-    static std::unique_ptr<Package> read(const std::string& path, const ReadLimits& limits = defaultReadLimits());
+    static std::unique_ptr<Package> read(const std::string& path, const ReadLimits& limits = defaultReadLimits(),
+                                         const KeepAlive* keepAlive = nullptr);
 
     // The file the package was read from (for messages).
     const std::string& fileName() const { return m_fileName; }
@@ -132,6 +133,8 @@ public:
     // What long work on the package calls between its steps (keepAlive stays owned by the caller,
     // who keeps it alive as long as the package; an empty function or nullptr calls nothing).
     void setKeepAlive(const KeepAlive* keepAlive) { m_keepAlive = keepAlive; }
+    // Lets go of the content inflated when read of parts not parsed since, which stay held stored.
+    void releaseInflated();
     const KeepAlive& keepAlive() const;
 
 private:
@@ -142,6 +145,9 @@ private:
     {
         mutable std::shared_ptr<const StoredPart> stored; // see storedOf()
         std::string text;
+        // An XML part's content as inflated when read (to check it), kept for its first parse so that
+        // opening a drawing inflates each part once; see releaseInflated().
+        std::string inflated;
         std::shared_ptr<pugi::xml_document> xml; // shared with what copied from it (Clipboard)
         std::string contentType;
         // While a settle() compresses the part elsewhere: that work, and the part's place in it.

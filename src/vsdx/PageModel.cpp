@@ -380,6 +380,14 @@ ShapeImpl& PageImpl::shapeFor(pugi::xml_node node)
     return *handle;
 }
 
+void PageImpl::releaseShapeHandles(const std::function<void()>& pause)
+{
+    for (auto handle = m_shapeHandles.begin(); handle != m_shapeHandles.end();) {
+        handle = m_shapeHandles.erase(handle);
+        pause();
+    }
+}
+
 LayerImpl& PageImpl::layerFor(pugi::xml_node row)
 {
     const std::string index = row.attribute("IX").value();
