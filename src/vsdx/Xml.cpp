@@ -77,11 +77,13 @@ pugi::xml_node cell(pugi::xml_node sheet, std::string_view name)
 
 pugi::xml_node ensureCell(pugi::xml_node sheet, std::string_view name)
 {
-    if (pugi::xml_node found = cell(sheet, name)) {
-        return found;
-    }
+    // One pass finds the cell or, failing that, the last cell to put it after: a join sets two
+    // cells of every shape it copies, most of them missing.
     pugi::xml_node lastCell;
     for (pugi::xml_node c : sheet.children("Cell")) {
+        if (name == c.attribute("N").value()) {
+            return c;
+        }
         lastCell = c;
     }
     pugi::xml_node created;
