@@ -86,12 +86,25 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     // Masters named in formulas (Masters[Name]!..., USE("{UniqueID}")) come along too.
     std::set<std::string> namedMasters;
     const auto readReferences = [&](pugi::xml_node node) {
-        if (pugi::xml_attribute id = node.attribute("r:id")) {
-            relationshipIds.insert(id.value());
+        // One look at each attribute: this runs over every element copied.
+        std::string_view formula;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            if (name == "F") {
+                formula = attribute.value();
+            } else if (name == "N") {
+                if (std::string_view(attribute.value()) == "SubAddress") {
+                    clip->namesPages = true;
+                }
+            } else if (name == "r:id") {
+                relationshipIds.insert(attribute.value());
+            }
         }
-        const std::string_view formula = node.attribute("F").value();
-        if (formula.find("Pages[") != std::string_view::npos
-            || std::string_view(node.attribute("N").value()) == "SubAddress") {
+        if (formula.empty()) {
+            return;
+        }
+        if (formula.find("Pages[") != std::string_view::npos) {
             clip->namesPages = true;
         }
         for (const std::string_view prefix : {"Masters[", "USE(\""}) {
