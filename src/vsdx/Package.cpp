@@ -260,7 +260,12 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
     bool hasContentTypes = false;
     std::set<std::string> seen;
     std::vector<std::pair<std::string, std::string>> relationshipParts;
+    const KeepAlive& alive = keepAlive();
     for (zip_int64_t index = 0; index < entries; ++index) {
+        // A drawing of thousands of pages has as many entries, each quick to read.
+        if (alive) {
+            alive();
+        }
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
@@ -302,10 +307,10 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             data = readInflated(archive, static_cast<zip_uint64_t>(index), stat.size, name);
         } else if (generated || isXml) {
             // Inflating checks the entry's CRC.
-            data = runAside(keepAlive(), stat.size,
+            data = runAside(alive, stat.size,
                             [&] { return stored->inflate(m_fileName + ": the package is damaged: " + name); });
         } else if (const std::string problem = runAside(
-                       keepAlive(), stat.size,
+                       alive, stat.size,
                        [&] { return readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index)); });
                    !problem.empty()) {
             // A picture or object travels compressed as it was read: its CRC is checked here, in
@@ -313,7 +318,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             damaged(name, problem);
         }
         // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
-        if (isXml && runAside(keepAlive(), data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
+        if (isXml && runAside(alive, data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
             if (std::string writable = xml::writableCopy(data); writable != data) {
                 data = std::move(writable);
                 kept = nullptr;
@@ -346,6 +351,9 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
     }
     for (const auto& [source, xml] : relationshipParts) {
         readRelationships(source, xml);
+        if (alive) {
+            alive();
+        }
     }
     for (auto& [name, part] : m_parts) {
         if (part.contentType.empty()) {
