@@ -215,6 +215,22 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // What a run that was left alone leaves of the locks in the runtime folder: nothing of its own
+    // and no lock of the killed runs, which it took over. A killed run's ".rmlock", the lock Qt
+    // takes while it removes a dead process's lock, may stay: it is only taken while a lock is
+    // removed, and then found stale by its owner's process id.
+    testing::AssertionResult noLocksButRemovalLocksOf(const std::set<pid_t>& killed) const
+    {
+        for (const QString& name : entriesOf(runtimeFolder)) {
+            QFile lock(QDir(runtimeFolder).filePath(name));
+            const bool opened = lock.open(QIODevice::ReadOnly);
+            if (!name.endsWith(QLatin1String(".rmlock")) || !opened
+                || !killed.count(static_cast<pid_t>(lock.readLine().trimmed().toInt())))
+                return testing::AssertionFailure() << "the runtime folder holds " << name.toStdString();
+        }
+        return testing::AssertionSuccess();
+    }
+
     QTemporaryDir folder;
     const QString outputFolder = QDir(folder.path()).filePath(QStringLiteral("out"));
     const QString runtimeFolder = QDir(folder.path()).filePath(QStringLiteral("run"));
@@ -246,6 +262,7 @@ TEST_F(KillLoop, AJoinKilledAtRandomLeavesTheEarlierDrawingOrItsOwnWholeOne)
     // From well before the program has started to after it has ended.
     std::uniform_int_distribution<long long> delays(0, duration.count() * 6 / 5);
     std::set<pid_t> killedSinceWholeRun;
+    std::set<pid_t> everKilled;
     int kept = 0;
     int replaced = 0;
     int finished = 0;
@@ -276,9 +293,10 @@ TEST_F(KillLoop, AJoinKilledAtRandomLeavesTheEarlierDrawingOrItsOwnWholeOne)
         }
         if (wasKilled) {
             killedSinceWholeRun.insert(child);
+            everKilled.insert(child);
         } else {
             killedSinceWholeRun.clear();
-            EXPECT_EQ(entriesOf(runtimeFolder), QStringList()) << "a finished run left a lock";
+            EXPECT_TRUE(noLocksButRemovalLocksOf(everKilled));
         }
         EXPECT_TRUE(onlyOutputAndLeftoversOf(killedSinceWholeRun, leftovers));
     }
@@ -289,7 +307,7 @@ TEST_F(KillLoop, AJoinKilledAtRandomLeavesTheEarlierDrawingOrItsOwnWholeOne)
     EXPECT_TRUE(contentOf(log).contains(QStringLiteral("Done.")));
     EXPECT_TRUE(joincheck::isJoinOf(output.toStdString(), joincheck::standardPaths(list)));
     EXPECT_EQ(entriesOf(outputFolder), QStringList{QString::fromLatin1(join::JoinedFileName)});
-    EXPECT_EQ(entriesOf(runtimeFolder), QStringList()) << "a lock stayed";
+    EXPECT_TRUE(noLocksButRemovalLocksOf(everKilled));
     EXPECT_TRUE(sources.unchanged());
     std::cout << "[ figures  ] of " << Kills << " runs killed within " << duration.count() * 6 / 5000 << " ms: " << kept
               << " kept the earlier drawing, " << replaced << " had written their own, " << finished << " ended first; "
