@@ -37,8 +37,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Six drawings of different kinds, two with pictures, each listed eight times: a run of a few hundred
-// milliseconds whose output is written in several steps.
+// The four samples and two drawings of the corpus, one with pictures, each listed eight times: a run
+// of a few hundred milliseconds whose output is written in several steps.
 QStringList drawings()
 {
     return joincheck::samples() << joincheck::corpus("pyvsdx__media.vsdx")
@@ -57,7 +57,8 @@ QStringList shuffledList(std::mt19937& random)
     return list;
 }
 
-// OSSILINE_KILL_SEED replays a run of this test; otherwise each run draws its own.
+// OSSILINE_KILL_SEED replays the lists and delays of a run of this test; otherwise each run draws
+// its own.
 unsigned killSeed()
 {
     bool isNumber = false;
