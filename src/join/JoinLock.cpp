@@ -1,5 +1,7 @@
 #include "join/JoinLock.h"
 
+#include "join/LockFiles.h"
+
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -28,9 +30,7 @@ bool UserJoinLock::isHeldElsewhere()
     if (m_lock)
         return false;
     QLockFile probe(m_path);
-    // Only a dead owner makes a lock stale: a long join must not lose it to a timer.
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
+    if (takeLockFile(probe)) {
         probe.unlock();
         return false;
     }
@@ -42,8 +42,7 @@ bool UserJoinLock::acquire()
     if (m_lock)
         return true;
     auto lock = std::make_unique<QLockFile>(m_path);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!takeLockFile(*lock))
         return false;
     m_lock = std::move(lock);
     return true;

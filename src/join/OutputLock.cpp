@@ -1,6 +1,7 @@
 #include "join/OutputLock.h"
 
 #include "join/JoinLock.h"
+#include "join/LockFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,9 +34,7 @@ QString OutputLock::lockPathFor(const QString& outputPath)
 OutputLock::OutputLock(const QString& outputPath)
 {
     auto lock = std::make_unique<QLockFile>(lockPathFor(outputPath));
-    // Only a dead owner makes a lock stale: a long join must not lose it to a timer.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+    if (takeLockFile(*lock))
         m_lock = std::move(lock);
 }
 

@@ -3,6 +3,7 @@
 
 #include "FakeEngine.h"
 #include "JoinedDrawing.h"
+#include "SourceHashes.h"
 #include "TestDrawings.h"
 #include "filelist/ListView.h"
 #include "reader/Fixture.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -39,6 +42,7 @@ class Form1Join : public Form1Fixture
 protected:
     app::Form1& windowJoining(const QStringList& files)
     {
+        listed.emplace(files);
         app::Form1& window = loadedForm();
         prompts.shown.clear();
         window.Text1->setText(output.path());
@@ -59,8 +63,17 @@ protected:
         return QStringLiteral("The joined drawing was written to ") + QDir::toNativeSeparators(path);
     }
 
+    // Whatever a run did, the files it was given are as they were.
+    void TearDown() override
+    {
+        if (listed) {
+            EXPECT_TRUE(listed->unchanged());
+        }
+    }
+
     QTemporaryDir output;
     std::vector<BarState> bar;
+    std::optional<joincheck::SourceHashes> listed; // the files windowJoining() listed, as they were
 };
 
 TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
@@ -127,15 +140,17 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
 
 TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
 {
-    QTemporaryDir plans;
-    const QString first = QDir(plans.path()).filePath(QStringLiteral("first.vsdx"));
+    // A folder that lives until TearDown() looks at the listed files.
+    const QString plans = QDir(output.path()).filePath(QStringLiteral("plans"));
+    ASSERT_TRUE(QDir().mkpath(plans));
+    const QString first = QDir(plans).filePath(QStringLiteral("first.vsdx"));
     ASSERT_TRUE(QFile::copy(sample("Organisation Chart.vsdx"), first));
     app::Form1& window = windowJoining({first, sample("Flowchart.vsdx")});
     // The folder box does not matter for this option.
     window.Text1->setText(QStringLiteral("/no/such/folder"));
     window.Option2->setChecked(true);
     window.PushButton2_Click();
-    const QString besideFirst = QDir(plans.path()).filePath(QStringLiteral("joined.vsdx"));
+    const QString besideFirst = QDir(plans).filePath(QStringLiteral("joined.vsdx"));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + writtenTo(besideFirst)});
     EXPECT_TRUE(QFile::exists(besideFirst));
 }

@@ -5,6 +5,7 @@
 #include "join/Visio1.h"
 
 #include "JoinedDrawing.h"
+#include "SourceHashes.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
 #include "reader/DrawingCheck.h"
@@ -80,10 +81,12 @@ TEST_P(CorpusJoin, EveryPageRendersAsItsSource)
     join::Visio1 visio1({engine, prompts, quiet, quiet});
     Paths list;
     list.paths = files;
+    const joincheck::SourceHashes sources(files);
     core::Trap trap(prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
     const join::JoinResult result = join::runJoin(
         visio1, list, {join::OutputChoice::Place::Folder, QString::fromStdString(folder.path())}, quiet, trap);
     ASSERT_TRUE(prompts.errorBoxes().empty()) << prompts.errorBoxes().front().text.toStdString();
+    EXPECT_TRUE(sources.unchanged());
     const std::string joined = folder.file(join::JoinedFileName);
 
     // The files listed as unreadable come before those listed as repaired.

@@ -3,6 +3,7 @@
 // nothing else beside it.
 #include "JoinFixture.h"
 #include "JoinedDrawing.h"
+#include "SourceHashes.h"
 #include "TestDrawings.h"
 #include "core/Trap.h"
 #include "join/JoinRun.h"
@@ -134,6 +135,7 @@ protected:
 
 TEST_F(EngineRunTest, AJoinKilledAnywhereLeavesTheEarlierOutputAndNothingElse)
 {
+    const joincheck::SourceHashes sources(joinInputs());
     // A whole join first: the output it writes, and its size.
     const int status = joinInChild(KillPoint::Never);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -164,6 +166,7 @@ TEST_F(EngineRunTest, AJoinKilledAnywhereLeavesTheEarlierOutputAndNothingElse)
     EXPECT_TRUE(WIFEXITED(joinInChild(KillPoint::Never)));
     EXPECT_TRUE(joincheck::isJoinOf(output, joincheck::standardPaths(joinInputs())));
     EXPECT_EQ(static_cast<long long>(fs::file_size(output)), finalSize);
+    EXPECT_TRUE(sources.unchanged());
 }
 
 class ListOfInputs : public join::JoinList

@@ -118,6 +118,31 @@ std::string describe(const std::vector<PackagePage>& pages)
     return text;
 }
 
+// Foreground and background pages each in the order the join made them, with their links.
+testing::AssertionResult samePages(const std::vector<ExpectedPage>& expected, const std::vector<PackagePage>& actual)
+{
+    for (const bool background : {false, true}) {
+        std::vector<PackagePage> want;
+        std::vector<PackagePage> have;
+        for (const auto& page : expected) {
+            if (page.page.background == background)
+                want.push_back(page.page);
+        }
+        for (const auto& page : actual) {
+            if (page.background == background)
+                have.push_back(page);
+        }
+        const auto same = [](const PackagePage& a, const PackagePage& b) {
+            return a.name == b.name && a.backPage == b.backPage;
+        };
+        if (want.size() != have.size() || !std::equal(want.begin(), want.end(), have.begin(), same))
+            return testing::AssertionFailure()
+                   << (background ? "background" : "foreground") << " pages differ; expected:" << describe(want)
+                   << "\nactual:" << describe(have);
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 std::vector<PackagePage> packagePages(const std::string& path)
@@ -187,27 +212,8 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
         return testing::AssertionFailure()
                << "vsd2xhtml shows " << rendering.pages.size() << " pages, the sources " << sourcePageCount;
 
-    // Foreground and background pages each in the order the join made them, with their links.
-    const auto actualPages = packagePages(joined);
-    for (const bool background : {false, true}) {
-        std::vector<PackagePage> want;
-        std::vector<PackagePage> have;
-        for (const auto& page : expected) {
-            if (page.page.background == background)
-                want.push_back(page.page);
-        }
-        for (const auto& page : actualPages) {
-            if (page.background == background)
-                have.push_back(page);
-        }
-        const auto same = [](const PackagePage& a, const PackagePage& b) {
-            return a.name == b.name && a.backPage == b.backPage;
-        };
-        if (want.size() != have.size() || !std::equal(want.begin(), want.end(), have.begin(), same))
-            return testing::AssertionFailure()
-                   << (background ? "background" : "foreground") << " pages differ; expected:" << describe(want)
-                   << "\nactual:" << describe(have);
-    }
+    if (auto pageList = samePages(expected, packagePages(joined)); !pageList)
+        return pageList;
 
     const auto joinedPages = renderedPages(joined);
     std::map<std::string, std::map<std::string, std::string>> sourcePages;
@@ -225,6 +231,22 @@ testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<s
                                                << " of " << page.sourceFile << ": " << difference;
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult hasPagesOf(const std::string& joined, const std::vector<std::string>& sources)
+{
+    const auto expected = expectedJoin(sources);
+    const auto rendering = ossiline::testreader::render(joined);
+    if (!rendering.isRead)
+        return testing::AssertionFailure() << "vsd2xhtml cannot read " << joined << ": " << rendering.message;
+    if (rendering.pages.size() != expected.size())
+        return testing::AssertionFailure()
+               << "vsd2xhtml shows " << rendering.pages.size() << " pages, the join makes " << expected.size();
+    try {
+        return samePages(expected, packagePages(joined));
+    } catch (const std::runtime_error& error) {
+        return testing::AssertionFailure() << error.what();
+    }
 }
 
 } // namespace joincheck

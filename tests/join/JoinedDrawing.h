@@ -43,4 +43,8 @@ std::vector<ExpectedPage> expectedJoin(const std::vector<std::string>& sources);
 // in libvisio as its source page does.
 testing::AssertionResult isJoinOf(const std::string& joined, const std::vector<std::string>& sources);
 
+// Whether joined holds exactly the pages of sources, as expectedJoin() says, and vsd2xhtml reads it
+// with that many pages; the pages' rendering is not compared, so it costs a fraction of isJoinOf().
+testing::AssertionResult hasPagesOf(const std::string& joined, const std::vector<std::string>& sources);
+
 } // namespace joincheck
