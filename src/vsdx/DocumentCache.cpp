@@ -120,13 +120,7 @@ void DocumentCache::leave(const std::string& key, const Drawing& drawing)
         // The drawing goes on under another file; this file's last save is written as it is now.
         writeNow(*held);
     }
-    if (!held->isWritten) {
-        held->drawing.reset();
-        held->isOpen = false;
-        held->isLost = true;
-        return;
-    }
-    m_held.erase(key);
+    letGo(key, *held);
 }
 
 void DocumentCache::close(const std::string& key, const Drawing& drawing)
@@ -146,10 +140,16 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
         }
         return;
     }
-    if (!held->isWritten) {
-        held->drawing.reset();
-        held->isOpen = false;
-        held->isLost = true;
+    letGo(key, *held);
+}
+
+void DocumentCache::letGo(const std::string& key, Held& held)
+{
+    // A drawing whose last save was never written stays known as lost, so the run can report it.
+    if (!held.isWritten) {
+        held.drawing.reset();
+        held.isOpen = false;
+        held.isLost = true;
         return;
     }
     m_held.erase(key);

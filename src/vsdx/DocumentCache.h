@@ -69,6 +69,9 @@ private:
 
     Held* find(const std::string& key, const Drawing& drawing);
     void writeNow(Held& held);
+    // Forgets a drawing no longer open under key: its entry goes, unless its last save was never
+    // written, which is then kept as lost.
+    void letGo(const std::string& key, Held& held);
 
     bool m_running = false;
     unsigned long long m_run = 0;

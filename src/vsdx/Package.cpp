@@ -326,7 +326,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         }
         std::string inflated;
         if (!generated && isXml && kept) {
-            inflated = std::move(data); // held compressed, and as read until first parsed
+            inflated.swap(data); // held compressed, and as read until first parsed
         }
         if (generated) {
             // Regenerated on save; kept as read should nothing change.
