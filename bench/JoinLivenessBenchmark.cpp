@@ -7,7 +7,7 @@
 #include "core/SettingsStore.h"
 #include "filelist/ListView.h"
 #include "join/JoinLock.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QApplication>
 #include <QDir>

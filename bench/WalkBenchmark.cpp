@@ -7,7 +7,7 @@
 #include "app/Form1.h"
 #include "core/Prompts.h"
 #include "core/SettingsStore.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/Form1.h"
 #include "widgets/QtPrompts.h"
 #include "core/SettingsStore.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/JoinCommand.h"
 #include "join/JoinLock.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "Form1Fixture.h"
 
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "reader/Reader.h"
 #include "reader/Xml.h"
 #include "support/ScriptedPrompts.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "visio/Document.h"
 #include "visio/Error.h"
 #include "visio/Page.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "TestDrawings.h"
 #include "reader/Fixture.h"
 #include "reader/Xml.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <filesystem>
 #include <fstream>

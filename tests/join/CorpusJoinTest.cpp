@@ -12,7 +12,7 @@
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "support/ScriptedPrompts.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <QDir>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "core/Trap.h"
 #include "join/JoinRun.h"
 #include "join/Visio1.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include "reader/Fixture.h"
 

@@ -1,7 +1,7 @@
 #include "AppendDrawing.h"
 
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 // A copy holds the shapes as they were when copied, whatever happens to their page afterwards.
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include "AppendDrawing.h"
 #include "reader/Fixture.h"

@@ -1,5 +1,5 @@
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include "AppendDrawing.h"
 #include "reader/Fixture.h"

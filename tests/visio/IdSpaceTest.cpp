@@ -3,8 +3,8 @@
 #include "DrawingParts.h"
 
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
-#include "vsdx/Ids.h"
+#include "vsdx/model/Engine.h"
+#include "vsdx/drawing/Ids.h"
 
 #include "reader/Fixture.h"
 

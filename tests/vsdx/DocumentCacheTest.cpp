@@ -1,7 +1,7 @@
 // A run of work keeps the drawings saved in it in memory and writes each file once, when it ends.
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
-#include "vsdx/SaveFile.h"
+#include "vsdx/model/Engine.h"
+#include "vsdx/package/SaveFile.h"
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"

@@ -1,5 +1,5 @@
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
+#include "vsdx/model/Engine.h"
 
 #include "reader/Fixture.h"
 
@@ -207,7 +207,7 @@ TEST(Damaged, CorpusRecursionCycleIsRefused)
 
 } // namespace
 
-#include "vsdx/Package.h"
+#include "vsdx/package/Package.h"
 
 namespace {
 

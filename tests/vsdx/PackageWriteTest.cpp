@@ -1,4 +1,4 @@
-#include "vsdx/Package.h"
+#include "vsdx/package/Package.h"
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"

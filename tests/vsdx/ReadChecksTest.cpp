@@ -2,8 +2,8 @@
 // entries, sizes over the limits, files that are no regular files, text XML forbids and parts in
 // another encoding than their declaration says.
 #include "visio/Visio.h"
-#include "vsdx/Engine.h"
-#include "vsdx/Package.h"
+#include "vsdx/model/Engine.h"
+#include "vsdx/package/Package.h"
 
 #include "reader/Fixture.h"
 #include "reader/Reader.h"

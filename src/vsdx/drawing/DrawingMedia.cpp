@@ -1,0 +1,64 @@
+#include "vsdx/drawing/Drawing.h"
+
+#include "vsdx/format/Format.h"
+#include "vsdx/package/PackedPart.h"
+
+// Pictures and embedded objects are parts of their own that pages and masters relate to, so one part
+// serves every shape that shows the same picture: pasting a drawing's logo on ten pages, or two
+// drawings that carry the same picture, adds it once. Parts are compared as held, without inflating
+// them: a picture held compressed equals another held alike with the same compressed data.
+namespace vsdx {
+
+namespace {
+
+bool isMedia(std::string_view contentType)
+{
+    return contentType.starts_with("image/") || contentType == format::type::OleObject;
+}
+
+std::string identityOf(const std::shared_ptr<const StoredPart>& stored, const std::string& bytes)
+{
+    return contentIdentity(stored.get(), stored ? std::string_view() : std::string_view(bytes));
+}
+
+} // namespace
+
+std::string Drawing::mediaPartWith(const std::shared_ptr<const StoredPart>& stored,
+                                   const std::string& bytes,
+                                   std::string_view contentType)
+{
+    if (!m_mediaIndexed) {
+        // Indexed only once a paste brings media, so drawings without pictures never pay for it.
+        m_mediaIndexed = true;
+        for (const std::string& part : m_package->partNames()) {
+            if (isMedia(m_package->contentType(part))) {
+                const std::shared_ptr<const StoredPart> held = m_package->stored(part);
+                m_mediaByIdentity.emplace(identityOf(held, held ? std::string() : m_package->bytes(part)), part);
+            }
+        }
+    }
+    const auto [first, last] = m_mediaByIdentity.equal_range(identityOf(stored, bytes));
+    for (auto candidate = first; candidate != last; ++candidate) {
+        if (!m_package->contains(candidate->second) || m_package->contentType(candidate->second) != contentType) {
+            continue;
+        }
+        const std::shared_ptr<const StoredPart> held = m_package->stored(candidate->second);
+        const bool same = stored ? held && held->isDeflated == stored->isDeflated && held->data == stored->data
+                                 : !held && m_package->bytes(candidate->second) == bytes;
+        if (same) {
+            return candidate->second;
+        }
+    }
+    return {};
+}
+
+void Drawing::rememberMedia(const std::string& part,
+                           const std::shared_ptr<const StoredPart>& stored,
+                           const std::string& bytes)
+{
+    if (m_mediaIndexed) {
+        m_mediaByIdentity.emplace(identityOf(stored, bytes), part);
+    }
+}
+
+} // namespace vsdx
