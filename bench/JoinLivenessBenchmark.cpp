@@ -60,9 +60,9 @@ int main(int argc, char** argv)
     app::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
     form.show();
     // The window's first paint (fonts, pictures) happens before the join, as it does at start-up.
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 500)
+    QElapsedTimer packing;
+    packing.start();
+    while (packing.elapsed() < 500)
         QCoreApplication::processEvents();
     QStringList files;
     for (int index = 2; index < argc; ++index)

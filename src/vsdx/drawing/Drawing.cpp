@@ -110,7 +110,7 @@ void Drawing::checkStructure()
             repairPage(page, shapeIds, instancesOfNoMaster);
             keepAlive();
             // Checked pages stay parsed for what comes next (copying them, as a rule); a drawing a
-            // join keeps lets them go, compressed, when its document closes (settle()).
+            // join keeps lets them go, compressed, when its document closes (packPagesAndMasters()).
         }
     }
     repairBackgrounds();
@@ -159,7 +159,7 @@ void Drawing::checkId(std::string_view part, std::string_view kind, std::string_
     }
 }
 
-void Drawing::settle()
+void Drawing::packPagesAndMasters()
 {
     // A join's output would otherwise hold every page it took in, parsed, at several times the size
     // of its text; the next append changes none of them. The parts every append changes stay parsed.
@@ -172,7 +172,7 @@ void Drawing::settle()
             living.insert(properties->target);
         }
     }
-    m_package->settle([&](const std::string& part) { return living.count(part) > 0; });
+    m_package->packParts([&](const std::string& part) { return living.count(part) > 0; });
 }
 
 pugi::xml_node Drawing::document()
@@ -292,44 +292,44 @@ pugi::xml_node Drawing::pageWithId(std::string_view id)
     return pageIndex().withId(id);
 }
 
-PageReferences& Drawing::pageReferences()
+PageBacklinks& Drawing::pageBacklinks()
 {
-    if (!m_pageReferences.isBuilt()) {
+    if (!m_backlinks.isBuilt()) {
         // Read once, when a page is first renamed: a drawing only read (a join's sources) never is.
         for (pugi::xml_node page : pages()) {
-            scanPageReferences(page);
+            scanBacklinks(page);
             keepAlive();
         }
-        m_pageReferences.setBuilt();
+        m_backlinks.setBuilt();
     }
-    return m_pageReferences;
+    return m_backlinks;
 }
 
-void Drawing::scanPageReferences(pugi::xml_node page, bool shapesMayName)
+void Drawing::scanBacklinks(pugi::xml_node page, bool shapesMayName)
 {
     // Only Pages[...] formulas and SubAddress cells name pages; a part held as read that has neither
     // is left unparsed.
     const bool mayName = shapesMayName && m_package->mayContain(pagePart(page), {"Pages[", "SubAddress"});
-    m_pageReferences.scan(page, {page.child("PageSheet"), mayName ? pageContents(page) : pugi::xml_node()});
+    m_backlinks.scan(page, {page.child("PageSheet"), mayName ? pageContents(page) : pugi::xml_node()});
 }
 
 void Drawing::pageChanged(pugi::xml_node page, bool shapesMayName)
 {
-    if (m_pageReferences.isBuilt()) {
-        scanPageReferences(page, shapesMayName);
+    if (m_backlinks.isBuilt()) {
+        scanBacklinks(page, shapesMayName);
     }
 }
 
 void Drawing::pageReferencesRenamed(pugi::xml_node page, const NameRenames& renames)
 {
-    if (m_pageReferences.isBuilt()) {
-        m_pageReferences.renamed(page, renames);
+    if (m_backlinks.isBuilt()) {
+        m_backlinks.renamed(page, renames);
     }
 }
 
 bool Drawing::mayName(pugi::xml_node page, const NameRenames& renames) const
 {
-    return !m_pageReferences.isBuilt() || m_pageReferences.names(page, renames);
+    return !m_backlinks.isBuilt() || m_backlinks.names(page, renames);
 }
 
 void Drawing::setBackground(pugi::xml_node page, bool background)
@@ -554,12 +554,12 @@ void Drawing::renamePage(pugi::xml_node page,
     if (renames.empty()) {
         return;
     }
-    renameNameReferences(document(), renames);
-    for (pugi::xml_node other : pageReferences().pagesNaming(renames)) {
+    renamePageReferences(document(), renames);
+    for (pugi::xml_node other : pageBacklinks().pagesNaming(renames)) {
         if (!keepsReferences || !keepsReferences(other)) {
             pageAboutToChange(other);
-            renameNameReferences(other.child("PageSheet"), renames);
-            renameNameReferences(pageContents(other), renames);
+            renamePageReferences(other.child("PageSheet"), renames);
+            renamePageReferences(pageContents(other), renames);
             pageReferencesRenamed(other, renames);
             keepAlive();
         }

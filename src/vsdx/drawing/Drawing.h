@@ -109,14 +109,14 @@ public:
     // copied with their page until that page changes).
     using PageChangeWatcher = std::function<void(const Drawing& drawing, pugi::xml_node page)>;
     void setPageChangeWatcher(PageChangeWatcher watcher) { m_pageChangeWatcher = std::move(watcher); }
-    // page's references were renamed as renames says (renameNameReferences()).
+    // page's references were renamed as renames says (renamePageReferences()).
     void pageReferencesRenamed(pugi::xml_node page, const NameRenames& renames);
     // Whether page may name a key of renames (false only when the drawing knows it does not).
     bool mayName(pugi::xml_node page, const NameRenames& renames) const;
 
     // Compresses the drawing's page and master parts and lets their parsed documents go; every node
     // of them is invalid afterwards. The document part and the lists of pages and masters stay.
-    void settle();
+    void packPagesAndMasters();
 
     // Asks Visio to recalculate the drawing when it next opens it (pasted connectors reroute, stale
     // cached values are repaired): the saved drawing carries the RecalcDocument property.
@@ -128,13 +128,13 @@ public:
 
     // The picture or embedded-object part with this content, "" when the drawing has none
     // (DrawingMedia.cpp). The same picture pasted twice shares one part. The content is given as its
-    // source holds it: compressed (stored) or as bytes; it is never inflated to compare.
-    std::string mediaPartWith(const std::shared_ptr<const StoredPart>& stored,
+    // source holds it: compressed (packed) or as bytes; it is never inflated to compare.
+    std::string mediaPartWith(const std::shared_ptr<const PackedPart>& packed,
                               const std::string& bytes,
                               std::string_view contentType);
     // Notes a media part just added, for mediaPartWith().
     void rememberMedia(const std::string& part,
-                       const std::shared_ptr<const StoredPart>& stored,
+                       const std::shared_ptr<const PackedPart>& packed,
                        const std::string& bytes);
 
     // What opening repaired or left out, one sentence each, in the order found: faults outside what
@@ -194,14 +194,14 @@ private:
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
     void checkId(std::string_view part, std::string_view kind, std::string_view id) const;
     PageIndex& pageIndex();
-    PageReferences& pageReferences();
+    PageBacklinks& pageBacklinks();
     // Records what page names (its sheet, and its shapes when their part may name pages).
-    void scanPageReferences(pugi::xml_node page, bool shapesMayName = true);
+    void scanBacklinks(pugi::xml_node page, bool shapesMayName = true);
 
     std::unique_ptr<Package> m_package;
     PageIndex m_pageIndex;
     bool m_hasPageIndex = false;
-    PageReferences m_pageReferences;
+    PageBacklinks m_backlinks;
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;

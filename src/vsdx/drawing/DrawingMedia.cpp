@@ -16,14 +16,14 @@ bool isMedia(std::string_view contentType)
     return contentType.starts_with("image/") || contentType == format::type::OleObject;
 }
 
-std::string identityOf(const std::shared_ptr<const StoredPart>& stored, const std::string& bytes)
+std::string identityOf(const std::shared_ptr<const PackedPart>& packed, const std::string& bytes)
 {
-    return contentIdentity(stored.get(), stored ? std::string_view() : std::string_view(bytes));
+    return contentIdentity(packed.get(), packed ? std::string_view() : std::string_view(bytes));
 }
 
 } // namespace
 
-std::string Drawing::mediaPartWith(const std::shared_ptr<const StoredPart>& stored,
+std::string Drawing::mediaPartWith(const std::shared_ptr<const PackedPart>& packed,
                                    const std::string& bytes,
                                    std::string_view contentType)
 {
@@ -32,18 +32,18 @@ std::string Drawing::mediaPartWith(const std::shared_ptr<const StoredPart>& stor
         m_mediaIndexed = true;
         for (const std::string& part : m_package->partNames()) {
             if (isMedia(m_package->contentType(part))) {
-                const std::shared_ptr<const StoredPart> held = m_package->stored(part);
+                const std::shared_ptr<const PackedPart> held = m_package->packed(part);
                 m_mediaByIdentity.emplace(identityOf(held, held ? std::string() : m_package->bytes(part)), part);
             }
         }
     }
-    const auto [first, last] = m_mediaByIdentity.equal_range(identityOf(stored, bytes));
+    const auto [first, last] = m_mediaByIdentity.equal_range(identityOf(packed, bytes));
     for (auto candidate = first; candidate != last; ++candidate) {
         if (!m_package->contains(candidate->second) || m_package->contentType(candidate->second) != contentType) {
             continue;
         }
-        const std::shared_ptr<const StoredPart> held = m_package->stored(candidate->second);
-        const bool same = stored ? held && held->isDeflated == stored->isDeflated && held->data == stored->data
+        const std::shared_ptr<const PackedPart> held = m_package->packed(candidate->second);
+        const bool same = packed ? held && held->isDeflated == packed->isDeflated && held->data == packed->data
                                  : !held && m_package->bytes(candidate->second) == bytes;
         if (same) {
             return candidate->second;
@@ -53,11 +53,11 @@ std::string Drawing::mediaPartWith(const std::shared_ptr<const StoredPart>& stor
 }
 
 void Drawing::rememberMedia(const std::string& part,
-                           const std::shared_ptr<const StoredPart>& stored,
+                           const std::shared_ptr<const PackedPart>& packed,
                            const std::string& bytes)
 {
     if (m_mediaIndexed) {
-        m_mediaByIdentity.emplace(identityOf(stored, bytes), part);
+        m_mediaByIdentity.emplace(identityOf(packed, bytes), part);
     }
 }
 

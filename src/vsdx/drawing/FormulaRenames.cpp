@@ -8,35 +8,103 @@ namespace vsdx {
 
 namespace {
 
-// "Name" or "'Name'" with the name renamed, keeping the quoting.
-std::string renamedName(std::string_view written, const NameRenames& renames)
+// Where a reference such as Pages[...] names its page or master in a formula. The name is written
+// bare, up to the first closing bracket, or quoted ('Name' or "Name", the quote doubled inside), in
+// which case brackets inside the quotes belong to the name: "Renamed [1]" is written Pages['Renamed [1]'].
+struct NameReference
 {
-    const bool quoted =
-        written.size() >= 2 && (written.front() == '\'' || written.front() == '"') && written.back() == written.front();
-    const std::string name(quoted ? written.substr(1, written.size() - 2) : written);
-    const auto found = renames.find(name);
-    if (found == renames.end()) {
+    size_t start = std::string_view::npos; // of the name as written, quotes included
+    size_t end = std::string_view::npos; // just past it, at the closing bracket
+    char quote = 0; // the quote character, 0 when bare
+};
+
+NameReference findReference(std::string_view formula, std::string_view prefix, size_t from)
+{
+    const char close = prefix.back() == '[' ? ']' : ')';
+    for (size_t at = formula.find(prefix, from); at != std::string_view::npos; at = formula.find(prefix, at + 1)) {
+        NameReference reference;
+        reference.start = at + prefix.size();
+        size_t end = reference.start;
+        if (end < formula.size() && (formula[end] == '\'' || formula[end] == '"')) {
+            reference.quote = formula[end];
+            for (++end; end < formula.size(); ++end) {
+                if (formula[end] == reference.quote) {
+                    if (end + 1 < formula.size() && formula[end + 1] == reference.quote) {
+                        ++end; // a doubled quote stands for one
+                        continue;
+                    }
+                    break;
+                }
+            }
+            if (end >= formula.size() || end + 1 >= formula.size() || formula[end + 1] != close) {
+                continue; // an unterminated quote or text after it: not a reference this knows
+            }
+            reference.end = end + 1;
+            return reference;
+        }
+        end = formula.find(close, reference.start);
+        if (end == std::string_view::npos) {
+            return {};
+        }
+        reference.end = end;
+        return reference;
+    }
+    return {};
+}
+
+// The name a reference was written with, its quoting undone.
+std::string referencedName(std::string_view written, char quote)
+{
+    if (!quote) {
         return std::string(written);
     }
-    return quoted ? written.front() + found->second + written.back() : found->second;
+    std::string name;
+    const std::string_view inner = written.substr(1, written.size() - 2);
+    for (size_t at = 0; at < inner.size(); ++at) {
+        name += inner[at];
+        if (inner[at] == quote && at + 1 < inner.size() && inner[at + 1] == quote) {
+            ++at;
+        }
+    }
+    return name;
+}
+
+// A name written as a reference: quoted as it was written, doubling the quote inside; a bare name
+// that would not read back as itself is put in single quotes.
+std::string writtenName(const std::string& name, char quote, char close)
+{
+    const bool startsQuoted = !name.empty() && (name.front() == '\'' || name.front() == '"');
+    if (!quote && name.find(close) == std::string::npos && !startsQuoted) {
+        return name;
+    }
+    const char mark = quote ? quote : '\'';
+    std::string written(1, mark);
+    for (char c : name) {
+        written += c;
+        if (c == mark) {
+            written += mark;
+        }
+    }
+    return written + mark;
 }
 
 std::string renamedFormula(const std::string& formula, const NameRenames& renames, std::string_view prefix = "Pages[")
 {
+    const char close = prefix.back() == '[' ? ']' : ')';
     std::string result;
     size_t at = 0;
-    while (true) {
-        const size_t start = formula.find(prefix, at);
-        const char close = prefix.back() == '[' ? ']' : ')';
-        const size_t end = start == std::string::npos ? start : formula.find(close, start + prefix.size());
-        if (end == std::string::npos) {
-            return result + formula.substr(at);
+    for (NameReference reference = findReference(formula, prefix, 0); reference.end != std::string_view::npos;
+         reference = findReference(formula, prefix, reference.end)) {
+        const std::string_view written = std::string_view(formula).substr(reference.start, reference.end - reference.start);
+        const auto found = renames.find(referencedName(written, reference.quote));
+        if (found == renames.end()) {
+            continue;
         }
-        const size_t nameStart = start + prefix.size();
-        result += formula.substr(at, nameStart - at);
-        result += renamedName(std::string_view(formula).substr(nameStart, end - nameStart), renames);
-        at = end;
+        result.append(formula, at, reference.start - at);
+        result += writtenName(found->second, reference.quote, close);
+        at = reference.end;
     }
+    return result + formula.substr(at);
 }
 
 // "Page/Shape" or "Page" with the page renamed.
@@ -79,25 +147,11 @@ void renameInCell(pugi::xml_node cell, const NameRenames& renames)
     }
 }
 
-// The name a Pages[...] reference or a hyperlink address was written with, as renamedName() and
-// renamedAddress() read it.
-std::string unquotedName(std::string_view written)
-{
-    const bool quoted =
-        written.size() >= 2 && (written.front() == '\'' || written.front() == '"') && written.back() == written.front();
-    return std::string(quoted ? written.substr(1, written.size() - 2) : written);
-}
-
 void formulaPageNames(std::string_view formula, const std::function<void(const std::string&)>& found)
 {
-    constexpr std::string_view prefix = "Pages[";
-    for (size_t start = formula.find(prefix); start != std::string_view::npos;
-         start = formula.find(prefix, start + 1)) {
-        const size_t end = formula.find(']', start + prefix.size());
-        if (end == std::string_view::npos) {
-            return;
-        }
-        found(unquotedName(formula.substr(start + prefix.size(), end - start - prefix.size())));
+    for (NameReference reference = findReference(formula, "Pages[", 0); reference.end != std::string_view::npos;
+         reference = findReference(formula, "Pages[", reference.end)) {
+        found(referencedName(formula.substr(reference.start, reference.end - reference.start), reference.quote));
     }
 }
 
@@ -129,7 +183,7 @@ void forEachPageNameReference(pugi::xml_node root, const std::function<void(cons
     });
 }
 
-void renameNameReferences(pugi::xml_node root, const NameRenames& renames)
+void renamePageReferences(pugi::xml_node root, const NameRenames& renames)
 {
     if (renames.empty()) {
         return;

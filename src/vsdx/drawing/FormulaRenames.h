@@ -14,9 +14,9 @@ using NameRenames = std::map<std::string, std::string>;
 // Rewrites, in every cell at or under root, Pages[...] formula references and hyperlink page
 // addresses (SubAddress "Page" or "Page/Shape") that name a key of renames to its value. All renames
 // apply at once, so "A"->"B" and "B"->"C" never turn A into C.
-void renameNameReferences(pugi::xml_node root, const NameRenames& renames);
+void renamePageReferences(pugi::xml_node root, const NameRenames& renames);
 
-// Calls found with every page name that renameNameReferences() would rename at or under root, were
+// Calls found with every page name that renamePageReferences() would rename at or under root, were
 // it a key of the renames.
 void forEachPageNameReference(pugi::xml_node root, const std::function<void(const std::string&)>& found);
 

@@ -4,7 +4,7 @@
 
 namespace vsdx {
 
-void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots)
+void PageBacklinks::scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots)
 {
     std::set<std::string> names;
     for (const pugi::xml_node root : roots) {
@@ -15,7 +15,7 @@ void PageReferences::scan(pugi::xml_node page, std::initializer_list<pugi::xml_n
     record(page, names);
 }
 
-void PageReferences::renamed(pugi::xml_node page, const NameRenames& renames)
+void PageBacklinks::renamed(pugi::xml_node page, const NameRenames& renames)
 {
     const auto found = m_namesOf.find(page.internal_object());
     if (found == m_namesOf.end()) {
@@ -29,7 +29,7 @@ void PageReferences::renamed(pugi::xml_node page, const NameRenames& renames)
     record(page, names);
 }
 
-void PageReferences::record(pugi::xml_node page, const std::set<std::string>& names)
+void PageBacklinks::record(pugi::xml_node page, const std::set<std::string>& names)
 {
     const void* const key = page.internal_object();
     if (const auto old = m_namesOf.find(key); old != m_namesOf.end()) {
@@ -54,7 +54,7 @@ void PageReferences::record(pugi::xml_node page, const std::set<std::string>& na
     m_pages[key] = page;
 }
 
-bool PageReferences::names(pugi::xml_node page, const NameRenames& renames) const
+bool PageBacklinks::names(pugi::xml_node page, const NameRenames& renames) const
 {
     const auto found = m_namesOf.find(page.internal_object());
     if (found == m_namesOf.end()) {
@@ -64,7 +64,7 @@ bool PageReferences::names(pugi::xml_node page, const NameRenames& renames) cons
         found->second.begin(), found->second.end(), [&](const std::string& name) { return renames.count(name) > 0; });
 }
 
-std::vector<pugi::xml_node> PageReferences::pagesNaming(const NameRenames& renames) const
+std::vector<pugi::xml_node> PageBacklinks::pagesNaming(const NameRenames& renames) const
 {
     std::set<const void*> keys;
     for (const auto& [name, renamed] : renames) {

@@ -15,7 +15,7 @@ namespace vsdx {
 // and SubAddress cells, in the page sheet or the shapes), so that renaming a page rewrites the pages
 // that name it and no other: a join renames every page it takes in, and looking through every page
 // of its output each time made its cost grow with the square of the pages.
-class PageReferences
+class PageBacklinks
 {
 public:
     bool isBuilt() const { return m_isBuilt; }
@@ -24,7 +24,7 @@ public:
     // Records what page names at or under roots (its sheet and its contents; empty nodes are passed
     // over), in place of what it named before.
     void scan(pugi::xml_node page, std::initializer_list<pugi::xml_node> roots);
-    // page's references were renamed as renames says (renameNameReferences()): what it names follows,
+    // page's references were renamed as renames says (renamePageReferences()): what it names follows,
     // without reading the page again.
     void renamed(pugi::xml_node page, const NameRenames& renames);
     // The pages that name a key of renames, each once.

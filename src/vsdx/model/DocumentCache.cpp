@@ -76,7 +76,7 @@ std::shared_ptr<Drawing> DocumentCache::open(const std::string& key)
     return held.drawing;
 }
 
-void DocumentCache::hold(const std::string& key, const std::string& path, std::shared_ptr<Drawing> drawing)
+void DocumentCache::noteSaved(const std::string& key, const std::string& path, std::shared_ptr<Drawing> drawing)
 {
     if (m_running) {
         m_held[key] = Held{std::move(drawing), path, true, false, false, false};
@@ -110,7 +110,7 @@ void DocumentCache::beforeEdit(const std::string& key, const Drawing& drawing, b
     held->isEdited = true;
 }
 
-void DocumentCache::leave(const std::string& key, const Drawing& drawing)
+void DocumentCache::noteSavedElsewhere(const std::string& key, const Drawing& drawing)
 {
     Held* held = find(key, drawing);
     if (!held) {
@@ -120,10 +120,10 @@ void DocumentCache::leave(const std::string& key, const Drawing& drawing)
         // The drawing goes on under another file; this file's last save is written as it is now.
         writeNow(*held);
     }
-    letGo(key, *held);
+    forget(key, *held);
 }
 
-void DocumentCache::close(const std::string& key, const Drawing& drawing)
+void DocumentCache::noteClosed(const std::string& key, const Drawing& drawing)
 {
     Held* held = find(key, drawing);
     if (!held) {
@@ -132,7 +132,7 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
     if (!held->isEdited) {
         held->isOpen = false;
         try {
-            held->drawing->settle();
+            held->drawing->packPagesAndMasters();
         } catch (const std::exception&) {
             // Settling only saves memory (it fails when it cannot start its thread or compress): the
             // parts stay parsed and are written from that. This runs as a document closes, in a
@@ -140,10 +140,10 @@ void DocumentCache::close(const std::string& key, const Drawing& drawing)
         }
         return;
     }
-    letGo(key, *held);
+    forget(key, *held);
 }
 
-void DocumentCache::letGo(const std::string& key, Held& held)
+void DocumentCache::forget(const std::string& key, Held& held)
 {
     // A drawing whose last save was never written stays known as lost, so the run can report it.
     if (!held.isWritten) {

@@ -40,10 +40,10 @@ public:
 
     // The drawing last saved to the file at key in this run, now open in a document; nullptr when the
     // run holds none (or there is no run). Throws visio::Error when that drawing is open already, or
-    // when its last save was lost (see close()).
+    // when its last save was lost (see noteClosed()).
     std::shared_ptr<Drawing> open(const std::string& key);
     // A document saved drawing to path (key): from now on that is the file's content in this run.
-    void hold(const std::string& key, const std::string& path, std::shared_ptr<Drawing> drawing);
+    void noteSaved(const std::string& key, const std::string& path, std::shared_ptr<Drawing> drawing);
     // The document holding drawing under key is about to change it for the first time since it was
     // opened or saved; savesOnClose says whether its instance would save the change when closing it.
     // Throws visio::Error when the file has to be written first and that fails.
@@ -53,8 +53,8 @@ public:
     // run's last save of the file exists nowhere else, that save is lost: opening the file again in
     // the run fails and finish() reports it. Calls for a drawing the cache no longer holds under key
     // (another document saved over it) do nothing.
-    void leave(const std::string& key, const Drawing& drawing);
-    void close(const std::string& key, const Drawing& drawing);
+    void noteSavedElsewhere(const std::string& key, const Drawing& drawing);
+    void noteClosed(const std::string& key, const Drawing& drawing);
 
 private:
     struct Held
@@ -71,7 +71,7 @@ private:
     void writeNow(Held& held);
     // Forgets a drawing no longer open under key: its entry goes, unless its last save was never
     // written, which is then kept as lost.
-    void letGo(const std::string& key, Held& held);
+    void forget(const std::string& key, Held& held);
 
     bool m_running = false;
     unsigned long long m_run = 0;

@@ -102,7 +102,7 @@ DocumentImpl::DocumentImpl(ApplicationImpl& application,
 DocumentImpl::~DocumentImpl()
 {
     if (isHeld()) {
-        m_application.documentCache().close(m_heldKey, *m_drawing);
+        m_application.documentCache().noteClosed(m_heldKey, *m_drawing);
     }
 }
 
@@ -158,13 +158,13 @@ void DocumentImpl::resolvePastedReferences()
         const NameRenames& names = renames[origin.sourceDocument];
         if (!names.empty() && m_drawing->mayName(origin.page, names)) {
             m_drawing->pageAboutToChange(origin.page);
-            renameNameReferences(origin.page.child("PageSheet"), names);
+            renamePageReferences(origin.page.child("PageSheet"), names);
             // Shape by shape: a page can hold a hundred thousand of them.
             for (pugi::xml_node part : m_drawing->pageContents(origin.page).children()) {
                 const bool isShapes = std::string_view(part.name()) == "Shapes";
                 for (pugi::xml_node shape = isShapes ? part.first_child() : part; shape;
                      shape = isShapes ? shape.next_sibling() : pugi::xml_node()) {
-                    renameNameReferences(shape, names);
+                    renamePageReferences(shape, names);
                     m_drawing->keepAlive();
                 }
             }
@@ -194,10 +194,10 @@ void DocumentImpl::saveTo(const std::string& path)
         // The file is written when the run ends; a folder that takes no file fails the save now.
         SaveFile::checkFolder(path);
         if (isHeld()) {
-            cache.leave(m_heldKey, *m_drawing);
+            cache.noteSavedElsewhere(m_heldKey, *m_drawing);
         }
     }
-    cache.hold(key, path, m_drawing);
+    cache.noteSaved(key, path, m_drawing);
     m_heldKey = key;
     m_heldRun = cache.run();
 }

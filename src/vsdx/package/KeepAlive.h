@@ -19,7 +19,7 @@ inline constexpr std::size_t LargeWork = 4u << 20;
 // large; otherwise here. The work must touch nothing the keep-alive call may use. Returns what work
 // returns and throws what it throws.
 template <typename Work>
-auto runAside(const KeepAlive& keepAlive, std::size_t size, Work&& work)
+auto runKeepingAlive(const KeepAlive& keepAlive, std::size_t size, Work&& work)
 {
     if (!keepAlive || size < LargeWork) {
         return work();

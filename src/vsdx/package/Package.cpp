@@ -283,10 +283,10 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (!m_held.add(stat.size, limits.maxHeldSize)) {
             overMemoryLimit(limits);
         }
-        // Entries are held as stored; only the package's own XML is inflated now, and entries of
+        // Entries are held as packed; only the package's own XML is inflated now, and entries of
         // other methods, which libzip inflates.
         std::string reason;
-        const std::shared_ptr<const StoredPart> stored =
+        const std::shared_ptr<const PackedPart> packed =
             readStoredEntry(archive, static_cast<zip_uint64_t>(index), reason);
         if (!reason.empty()) {
             damaged(name, "it cannot be read: " + reason);
@@ -295,14 +295,14 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         const bool generated = name == "/[Content_Types].xml" || relationshipsSource(name, source);
         std::string data;
         const bool isXml = name.ends_with(".xml") || name.ends_with(".rels");
-        std::shared_ptr<const StoredPart> kept = stored;
-        if (!stored) {
+        std::shared_ptr<const PackedPart> kept = packed;
+        if (!packed) {
             data = readInflated(archive, static_cast<zip_uint64_t>(index), stat.size, name);
         } else if (generated || isXml) {
             // Inflating checks the entry's CRC.
-            data = runAside(alive, stat.size,
-                            [&] { return stored->inflate(m_fileName + ": the package is damaged: " + name); });
-        } else if (const std::string problem = runAside(
+            data = runKeepingAlive(alive, stat.size,
+                            [&] { return packed->inflate(m_fileName + ": the package is damaged: " + name); });
+        } else if (const std::string problem = runKeepingAlive(
                        alive, stat.size,
                        [&] { return readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index)); });
                    !problem.empty()) {
@@ -311,7 +311,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             damaged(name, problem);
         }
         // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
-        if (isXml && runAside(alive, data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
+        if (isXml && runKeepingAlive(alive, data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
             if (std::string writable = xml::writableCopy(data); writable != data) {
                 data = std::move(writable);
                 kept = nullptr;
@@ -324,7 +324,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         if (generated) {
             // Regenerated on save; kept as read should nothing change.
             if (kept) {
-                m_generatedAsRead[entryName] = kept;
+                m_packageRecordsAsRead[entryName] = kept;
             }
             if (name == "/[Content_Types].xml") {
                 contentTypes = std::move(data);
@@ -334,7 +334,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             }
         } else {
             Part& part = m_parts[name];
-            part.stored = kept;
+            part.packed = kept;
             part.text = std::move(data);
             part.inflated = std::move(inflated);
         }
@@ -460,22 +460,22 @@ std::vector<std::string> Package::partNames() const
     return names;
 }
 
-// The parts one settle() compresses, in the order it took them.
-struct Package::SettleBatch
+// The parts one packParts() compresses, in the order it took them.
+struct Package::PackBatch
 {
-    std::shared_future<std::vector<std::shared_ptr<const StoredPart>>> results;
+    std::shared_future<std::vector<std::shared_ptr<const PackedPart>>> results;
 };
 
-const std::shared_ptr<const StoredPart>& Package::storedOf(const Part& part) const
+const std::shared_ptr<const PackedPart>& Package::packedOf(const Part& part) const
 {
-    if (part.settling) {
-        const std::shared_ptr<SettleBatch> batch = std::move(part.settling);
-        part.settling.reset();
+    if (part.packing) {
+        const std::shared_ptr<PackBatch> batch = std::move(part.packing);
+        part.packing.reset();
         const bool ready = batch->results.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        part.stored =
-            runAside(keepAlive(), ready ? 0 : LargeWork, [&] { return batch->results.get()[part.settlingIndex]; });
+        part.packed =
+            runKeepingAlive(keepAlive(), ready ? 0 : LargeWork, [&] { return batch->results.get()[part.packingIndex]; });
     }
-    return part.stored;
+    return part.packed;
 }
 
 std::string Package::content(const std::string& name, const Part& part) const
@@ -483,15 +483,15 @@ std::string Package::content(const std::string& name, const Part& part) const
     if (part.xml) {
         return xml::serialise(*part.xml, keepAlive());
     }
-    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
-    if (!stored) {
+    const std::shared_ptr<const PackedPart>& packed = packedOf(part);
+    if (!packed) {
         return part.text;
     }
     if (!part.inflated.empty()) {
         return part.inflated;
     }
     const std::string where = m_fileName + ": the package is damaged: " + name;
-    return runAside(keepAlive(), stored->size, [&] { return stored->inflate(where); });
+    return runKeepingAlive(keepAlive(), packed->size, [&] { return packed->inflate(where); });
 }
 
 void Package::releaseInflated()
@@ -501,17 +501,17 @@ void Package::releaseInflated()
     }
 }
 
-std::shared_ptr<const StoredPart> Package::storedContent(const std::string& name, const Part& part) const
+std::shared_ptr<const PackedPart> Package::packedContent(const std::string& name, const Part& part) const
 {
-    const std::shared_ptr<const StoredPart>& stored = storedOf(part);
-    if (!part.xml && stored) {
-        return stored;
+    const std::shared_ptr<const PackedPart>& packed = packedOf(part);
+    if (!part.xml && packed) {
+        return packed;
     }
     const std::string text = content(name, part);
-    if (stored && runAside(keepAlive(), text.size(), [&] { return stored->holds(text); })) {
-        return stored;
+    if (packed && runKeepingAlive(keepAlive(), text.size(), [&] { return packed->holds(text); })) {
+        return packed;
     }
-    return runAside(keepAlive(), text.size(), [&] { return deflatePart(text); });
+    return runKeepingAlive(keepAlive(), text.size(), [&] { return deflatePart(text); });
 }
 
 std::string Package::bytes(std::string_view name) const
@@ -534,11 +534,11 @@ pugi::xml_document& Package::xml(std::string_view name)
         auto doc = std::make_shared<pugi::xml_document>();
         const std::string where = m_fileName + ": the package is damaged: " + std::string(name);
         const std::string text =
-            storedOf(part) ? (part.inflated.empty() ? content(found->first, part) : std::move(part.inflated))
+            packedOf(part) ? (part.inflated.empty() ? content(found->first, part) : std::move(part.inflated))
                            : std::string();
         part.inflated = std::string();
-        const std::string& source = part.stored ? text : part.text;
-        runAside(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
+        const std::string& source = part.packed ? text : part.text;
+        runKeepingAlive(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
         if (!doc->document_element()) {
             damaged(name, "the part has no root element");
         }
@@ -563,17 +563,8 @@ void Package::releaseIfUnchanged(std::string_view name)
         return;
     }
     Part& part = found->second;
-    if (part.xml && storedOf(part) && part.stored->holds(xml::serialise(*part.xml))) {
+    if (part.xml && packedOf(part) && part.packed->holds(xml::serialise(*part.xml))) {
         part.xml.reset();
-        m_parsed.erase(found->first);
-    }
-}
-
-void Package::releaseParsed(std::string_view name)
-{
-    const auto found = m_parts.find(name);
-    if (found != m_parts.end() && found->second.xml && storedOf(found->second)) {
-        found->second.xml.reset();
         m_parsed.erase(found->first);
     }
 }
@@ -584,16 +575,16 @@ const KeepAlive& Package::keepAlive() const
     return m_keepAlive ? *m_keepAlive : none;
 }
 
-void Package::settle(const std::function<bool(const std::string& part)>& keep)
+void Package::packParts(const std::function<bool(const std::string& part)>& keep)
 {
-    // One settle at a time: should compressing fall behind, the next waits rather than pile up.
-    if (m_lastSettle) {
-        runAside(keepAlive(), LargeWork, [&] { m_lastSettle->results.wait(); });
+    // One packParts() at a time: should compressing fall behind, the next waits rather than pile up.
+    if (m_lastPack) {
+        runKeepingAlive(keepAlive(), LargeWork, [&] { m_lastPack->results.wait(); });
     }
     struct Job
     {
         std::shared_ptr<const pugi::xml_document> xml;
-        std::shared_ptr<const StoredPart> asRead;
+        std::shared_ptr<const PackedPart> asRead;
     };
     std::vector<Job> jobs;
     std::vector<Part*> parts;
@@ -604,7 +595,7 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
             continue;
         }
         Part& part = found->second;
-        jobs.push_back({part.xml, storedOf(part)});
+        jobs.push_back({part.xml, packedOf(part)});
         parts.push_back(&part);
         ++at;
     }
@@ -613,29 +604,29 @@ void Package::settle(const std::function<bool(const std::string& part)>& keep)
     }
     // The parsed documents are the work's alone once the parts let go of them below: nothing
     // changes a part it has let go. Should the work not start, the parts stay as they are.
-    auto batch = std::make_shared<SettleBatch>();
+    auto batch = std::make_shared<PackBatch>();
     batch->results = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
-                         std::vector<std::shared_ptr<const StoredPart>> stored;
+                         std::vector<std::shared_ptr<const PackedPart>> packed;
                          for (Job& job : jobs) {
                              const std::string text = xml::serialise(*job.xml);
                              job.xml.reset();
-                             stored.push_back(job.asRead && job.asRead->holds(text) ? job.asRead : deflatePart(text));
+                             packed.push_back(job.asRead && job.asRead->holds(text) ? job.asRead : deflatePart(text));
                          }
-                         return stored;
+                         return packed;
                      }).share();
     for (size_t index = 0; index < parts.size(); ++index) {
         Part& part = *parts[index];
         part.xml.reset();
-        part.stored.reset();
+        part.packed.reset();
         part.inflated = std::string();
-        part.settling = batch;
-        part.settlingIndex = index;
+        part.packing = batch;
+        part.packingIndex = index;
     }
     std::erase_if(m_parsed, [&](const std::string& name) {
         const auto found = m_parts.find(name);
         return found != m_parts.end() && !found->second.xml;
     });
-    m_lastSettle = batch;
+    m_lastPack = batch;
 }
 
 bool Package::mayContain(std::string_view name, std::initializer_list<std::string_view> words) const
@@ -656,28 +647,28 @@ bool Package::mayContain(std::string_view name, std::initializer_list<std::strin
 void Package::setBytes(std::string_view name, std::string data, std::string_view contentType)
 {
     Part& part = partFor(name);
-    storedOf(part);
+    packedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
-    part.stored.reset();
+    part.packed.reset();
     part.inflated = std::string();
     part.text = std::move(data);
     part.contentType = contentType;
 }
 
-std::shared_ptr<const StoredPart> Package::stored(std::string_view name) const
+std::shared_ptr<const PackedPart> Package::packed(std::string_view name) const
 {
     const auto found = m_parts.find(name);
-    return found == m_parts.end() || found->second.xml ? nullptr : storedOf(found->second);
+    return found == m_parts.end() || found->second.xml ? nullptr : packedOf(found->second);
 }
 
-void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart> stored, std::string_view contentType)
+void Package::setPacked(std::string_view name, std::shared_ptr<const PackedPart> packed, std::string_view contentType)
 {
     Part& part = partFor(name);
-    storedOf(part);
+    packedOf(part);
     part.xml.reset();
     m_parsed.erase(std::string(name));
-    part.stored = std::move(stored);
+    part.packed = std::move(packed);
     part.inflated = std::string();
     part.text.clear();
     part.contentType = contentType;
@@ -686,9 +677,9 @@ void Package::setStored(std::string_view name, std::shared_ptr<const StoredPart>
 pugi::xml_document& Package::setXml(std::string_view name, std::string_view contentType)
 {
     Part& part = partFor(name);
-    storedOf(part);
+    packedOf(part);
     part.text.clear();
-    part.stored.reset();
+    part.packed.reset();
     part.inflated = std::string();
     part.xml = std::make_shared<pugi::xml_document>();
     part.contentType = contentType;

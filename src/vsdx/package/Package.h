@@ -23,7 +23,7 @@ struct zip;
 
 namespace vsdx {
 
-struct StoredPart;
+struct PackedPart;
 
 // One relationship of a part (or of the package itself). Internal targets are held as absolute part
 // names ("/visio/pages/page1.xml") and written back relative to the source part's folder.
@@ -48,10 +48,10 @@ struct ReadLimits
 ReadLimits defaultReadLimits();
 
 // An Open XML package held in memory: its parts, their content types and relationships. Parts are
-// held as their zip entries store them (StoredPart) until they are used; parts it does not understand
+// held as their zip entries store them (PackedPart) until they are used; parts it does not understand
 // are kept byte for byte; XML parts are parsed on first use and written back as parsed. A part whose
-// content is still what was read or last settled is written by copying its compressed data. Part
-// names are absolute ("/visio/document.xml") and compared as stored.
+// content is still what was read or last packed is written by copying its compressed data. Part
+// names are absolute ("/visio/document.xml") and compared as packed.
 class Package
 {
 public:
@@ -78,20 +78,17 @@ public:
     // removed. Throws visio::Error naming the part when it is missing or not well-formed.
     pugi::xml_document& xml(std::string_view part);
     // The same document, for holding on to it: it stays alive, as it is, when the part is released,
-    // settled, replaced or removed.
+    // packed, replaced or removed.
     std::shared_ptr<pugi::xml_document> sharedXml(std::string_view part);
     // Drops the parsed document of a part when serialising it gives back the bytes read, so that a
     // save writes the part as read without serialising it, and a later xml() parses it again. Every
     // node of the part is invalid afterwards. Does nothing for a part it cannot drop that way.
     void releaseIfUnchanged(std::string_view part);
-    // Drops the parsed document of a part read from the file that the caller has only read since it
-    // was parsed; every node of the part is invalid afterwards.
-    void releaseParsed(std::string_view part);
     // Compresses every parsed part for which keep() is false and drops its parsed document, so that
     // it costs its compressed size until it is used again. Every node of those parts is invalid
     // afterwards. The work runs on a thread of its own; whatever uses one of those parts next waits
     // for it.
-    void settle(const std::function<bool(const std::string& part)>& keep);
+    void packParts(const std::function<bool(const std::string& part)>& keep);
     // Whether the text of a part may contain one of words: false only for a part held unparsed whose
     // bytes contain none of them and no character reference (which could spell one). Never throws.
     bool mayContain(std::string_view part, std::initializer_list<std::string_view> words) const;
@@ -99,9 +96,9 @@ public:
     void setBytes(std::string_view part, std::string bytes, std::string_view contentType);
     // The content of a part as its zip entry would store it, when the part is held that way (neither
     // parsed nor set as bytes); nullptr otherwise or when there is no such part.
-    std::shared_ptr<const StoredPart> stored(std::string_view part) const;
-    // Adds or replaces a part with content held as stored (shared with where it came from).
-    void setStored(std::string_view part, std::shared_ptr<const StoredPart> stored, std::string_view contentType);
+    std::shared_ptr<const PackedPart> packed(std::string_view part) const;
+    // Adds or replaces a part with content held as packed (shared with where it came from).
+    void setPacked(std::string_view part, std::shared_ptr<const PackedPart> packed, std::string_view contentType);
 
     // Adds or replaces a part with an empty XML document that the caller fills; returns it.
     pugi::xml_document& setXml(std::string_view part, std::string_view contentType);
@@ -134,39 +131,39 @@ public:
     // What long work on the package calls between its steps (keepAlive stays owned by the caller,
     // who keeps it alive as long as the package; an empty function or nullptr calls nothing).
     void setKeepAlive(const KeepAlive* keepAlive) { m_keepAlive = keepAlive; }
-    // Lets go of the content inflated when read of parts not parsed since, which stay held stored.
+    // Lets go of the content inflated when read of parts not parsed since, which stay held packed.
     void releaseInflated();
     const KeepAlive& keepAlive() const;
 
 private:
-    // The content is xml when parsed, else stored when held stored, else text. While the part is
-    // parsed, stored is the content it was parsed from (a save compares it with the parsed content).
-    struct SettleBatch;
+    // The content is xml when parsed, else packed when held packed, else text. While the part is
+    // parsed, packed is the content it was parsed from (a save compares it with the parsed content).
+    struct PackBatch;
     struct Part
     {
-        mutable std::shared_ptr<const StoredPart> stored; // see storedOf()
+        mutable std::shared_ptr<const PackedPart> packed; // see packedOf()
         std::string text;
         // An XML part's content as inflated when read (to check it), kept for its first parse so that
         // opening a drawing inflates each part once; see releaseInflated().
         std::string inflated;
         std::shared_ptr<pugi::xml_document> xml; // shared with what copied from it (Clipboard)
         std::string contentType;
-        // While a settle() compresses the part elsewhere: that work, and the part's place in it.
-        mutable std::shared_ptr<SettleBatch> settling;
-        mutable size_t settlingIndex = 0;
+        // While a packParts() compresses the part elsewhere: that work, and the part's place in it.
+        mutable std::shared_ptr<PackBatch> packing;
+        mutable size_t packingIndex = 0;
     };
 
     explicit Package(std::string fileName);
     void readZip(const std::string& path, const ReadLimits& limits);
     // The inflated bytes of an entry libzip must inflate itself (another method, encryption).
     std::string readInflated(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const;
-    // part.stored, once a settle() under way has finished with the part. Throws what that work threw.
-    const std::shared_ptr<const StoredPart>& storedOf(const Part& part) const;
+    // part.packed, once a packParts() under way has finished with the part. Throws what that work threw.
+    const std::shared_ptr<const PackedPart>& packedOf(const Part& part) const;
     // The content a part holds as a whole (parsed parts serialised).
     std::string content(const std::string& name, const Part& part) const;
-    // The part's content as stored: the data it was read or settled with when that is still its
+    // The part's content as packed: the data it was read or packed with when that is still its
     // content, else its content compressed.
-    std::shared_ptr<const StoredPart> storedContent(const std::string& name, const Part& part) const;
+    std::shared_ptr<const PackedPart> packedContent(const std::string& name, const Part& part) const;
     // Look-ups kept beside the parts and relationships (PackageLookups.cpp): a join's output holds
     // thousands of both and is asked about them for every page it takes in.
     const std::unordered_map<std::string, size_t>& relationshipPositions(std::string_view source) const;
@@ -184,11 +181,11 @@ private:
     const KeepAlive* m_keepAlive = nullptr;
     std::map<std::string, Part, std::less<>> m_parts;
     std::set<std::string, std::less<>> m_parsed; // parts whose xml is held
-    std::shared_ptr<SettleBatch> m_lastSettle;
+    std::shared_ptr<PackBatch> m_lastPack;
     std::map<std::string, std::vector<Relationship>, std::less<>> m_relationships;
     std::map<std::string, std::string, std::less<>> m_defaultTypes; // lower-case extension -> type
     // The package's own parts ([Content_Types].xml, relationships) as read, by entry name without "/".
-    std::map<std::string, std::shared_ptr<const StoredPart>, std::less<>> m_generatedAsRead;
+    std::map<std::string, std::shared_ptr<const PackedPart>, std::less<>> m_packageRecordsAsRead;
     // Relationship ids of each source -> position in its list, built on first use.
     mutable std::map<std::string, std::unordered_map<std::string, size_t>, std::less<>> m_relationshipPositions;
     // Part names in lower case, built on first use; and where uniquePartName() goes on counting.

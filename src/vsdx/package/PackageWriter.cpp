@@ -166,18 +166,18 @@ std::string Package::serialisedRelationships(const std::string& source) const
 void Package::write(const std::string& path)
 {
     const KeepAlive& keepAlive = this->keepAlive();
-    // Every entry is written as stored: parts not parsed, and parsed parts whose content is still
-    // what they were read or settled with, as they are; the rest compressed now. A join's output is
+    // Every entry is written as packed: parts not parsed, and parsed parts whose content is still
+    // what they were read or packed with, as they are; the rest compressed now. A join's output is
     // mostly parts that were compressed once when they arrived.
     struct Entry
     {
         std::string name;
-        std::shared_ptr<const StoredPart> stored;
+        std::shared_ptr<const PackedPart> packed;
     };
     std::vector<Entry> entries;
     const auto addGenerated = [&](std::string name, const std::string& text) {
-        const auto asRead = m_generatedAsRead.find(name);
-        const bool unchanged = asRead != m_generatedAsRead.end() && asRead->second->holds(text);
+        const auto asRead = m_packageRecordsAsRead.find(name);
+        const bool unchanged = asRead != m_packageRecordsAsRead.end() && asRead->second->holds(text);
         entries.push_back({std::move(name), unchanged ? asRead->second : deflatePart(text)});
         if (keepAlive) {
             keepAlive();
@@ -191,7 +191,7 @@ void Package::write(const std::string& path)
         addGenerated(relationshipsPartName(source).substr(1), serialisedRelationships(source));
     }
     for (const auto& [name, part] : m_parts) {
-        entries.push_back({name.substr(1), storedContent(name, part)});
+        entries.push_back({name.substr(1), packedContent(name, part)});
         if (keepAlive) {
             keepAlive();
         }
@@ -230,7 +230,7 @@ void Package::write(const std::string& path)
     }
     for (const Entry& entry : entries) {
         const std::string& name = entry.name;
-        zip_source_t* source = storedSource(archive, entry.stored);
+        zip_source_t* source = storedSource(archive, entry.packed);
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) {
@@ -238,7 +238,7 @@ void Package::write(const std::string& path)
             }
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
-        if (!entry.stored->isDeflated
+        if (!entry.packed->isDeflated
             && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
             throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }

@@ -49,7 +49,7 @@ std::uint32_t crcOf(std::string_view bytes)
 
 struct SourceState
 {
-    std::shared_ptr<const StoredPart> part;
+    std::shared_ptr<const PackedPart> part;
     size_t offset = 0;
     zip_error_t error;
 };
@@ -100,7 +100,7 @@ zip_int64_t storedCallback(void* state, void* data, zip_uint64_t length, zip_sou
 
 } // namespace
 
-std::string StoredPart::inflate(std::string_view where) const
+std::string PackedPart::inflate(std::string_view where) const
 {
     const auto damaged = [&](const std::string& what) { return visio::Error(std::string(where) + ": " + what); };
     std::string out;
@@ -124,7 +124,7 @@ std::string StoredPart::inflate(std::string_view where) const
     return out;
 }
 
-bool StoredPart::holds(std::string_view text) const
+bool PackedPart::holds(std::string_view text) const
 {
     if (text.size() != size || crcOf(text) != crc) {
         return false;
@@ -136,7 +136,7 @@ bool StoredPart::holds(std::string_view text) const
     }
 }
 
-std::string contentIdentity(const StoredPart* stored, std::string_view bytes)
+std::string contentIdentity(const PackedPart* stored, std::string_view bytes)
 {
     const std::string_view hashed = stored ? std::string_view(stored->data) : bytes;
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
@@ -149,10 +149,10 @@ std::string contentIdentity(const StoredPart* stored, std::string_view bytes)
            + std::to_string(hash);
 }
 
-std::shared_ptr<const StoredPart> deflatePart(std::string_view text)
+std::shared_ptr<const PackedPart> deflatePart(std::string_view text)
 {
     libdeflate_compressor* const deflater = compressor().compressor;
-    auto part = std::make_shared<StoredPart>();
+    auto part = std::make_shared<PackedPart>();
     part->data.resize(libdeflate_deflate_compress_bound(deflater, text.size()));
     const size_t written =
         libdeflate_deflate_compress(deflater, text.data(), text.size(), part->data.data(), part->data.size());
@@ -166,7 +166,7 @@ std::shared_ptr<const StoredPart> deflatePart(std::string_view text)
     return part;
 }
 
-std::shared_ptr<const StoredPart> readStoredEntry(zip* archive, std::uint64_t index, std::string& reason)
+std::shared_ptr<const PackedPart> readStoredEntry(zip* archive, std::uint64_t index, std::string& reason)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -184,7 +184,7 @@ std::shared_ptr<const StoredPart> readStoredEntry(zip* archive, std::uint64_t in
         reason = zip_strerror(archive);
         return nullptr;
     }
-    auto part = std::make_shared<StoredPart>();
+    auto part = std::make_shared<PackedPart>();
     part->data.resize(stat.comp_size);
     zip_uint64_t done = 0;
     while (done < stat.comp_size) {
@@ -203,7 +203,7 @@ std::shared_ptr<const StoredPart> readStoredEntry(zip* archive, std::uint64_t in
     return part;
 }
 
-zip_source* storedSource(zip* target, std::shared_ptr<const StoredPart> part)
+zip_source* storedSource(zip* target, std::shared_ptr<const PackedPart> part)
 {
     auto* state = new SourceState{std::move(part), 0, {}};
     zip_error_init(&state->error);

@@ -32,11 +32,6 @@ std::uint32_t crcOf(std::uint32_t crc, const char* data, std::size_t size)
 
 } // namespace
 
-bool crcMatches(std::string_view data, std::uint32_t crc)
-{
-    return crcOf(static_cast<std::uint32_t>(::crc32(0, nullptr, 0)), data.data(), data.size()) == crc;
-}
-
 std::string verifyEntry(zip* archive, std::uint64_t index)
 {
     zip_stat_t stat;

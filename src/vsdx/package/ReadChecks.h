@@ -10,9 +10,6 @@ struct zip;
 // and how much the open packages of the process hold in memory together.
 namespace vsdx::readcheck {
 
-// Whether data has the CRC-32 crc.
-bool crcMatches(std::string_view data, std::uint32_t crc);
-
 // Inflates entry index of archive in chunks, holding none of it, and compares its size and CRC-32
 // with what the zip records. "" when they match, else what is wrong.
 std::string verifyEntry(zip* archive, std::uint64_t index);

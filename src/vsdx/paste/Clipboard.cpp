@@ -50,8 +50,8 @@ ClipboardMedia captureMedia(Package& package, const Relationship& relationship)
         media.extension = "bin";
     }
     media.contentType = package.contentType(relationship.target);
-    media.stored = package.stored(relationship.target);
-    if (!media.stored) {
+    media.packed = package.packed(relationship.target);
+    if (!media.packed) {
         media.bytes = package.bytes(relationship.target);
     }
     return media;

@@ -9,7 +9,7 @@
 namespace vsdx {
 
 class Drawing;
-struct StoredPart;
+struct PackedPart;
 
 // A part a copied shape or master reaches through a relationship (image, embedded object ...).
 struct ClipboardMedia
@@ -20,7 +20,7 @@ struct ClipboardMedia
     std::string contentType;
     // The content as its source holds it compressed, when it does (a picture travels without being
     // inflated), else the bytes.
-    std::shared_ptr<const StoredPart> stored;
+    std::shared_ptr<const PackedPart> packed;
     std::string bytes;
 };
 

@@ -301,7 +301,7 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
     remapCells(part.document_element());
     std::vector<std::pair<std::string, std::string>> media;
     for (const auto& item : source->media) {
-        media.emplace_back(item.relationshipId, contentIdentity(item.stored.get(), item.bytes));
+        media.emplace_back(item.relationshipId, contentIdentity(item.packed.get(), item.bytes));
     }
     const std::string partText = xml::serialise(part);
     const std::string key = masterKey(incoming, partText, media);
@@ -387,25 +387,25 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
 {
-    if (std::string shared = m_drawing.mediaPartWith(media.stored, media.bytes, media.contentType); !shared.empty()) {
+    if (std::string shared = m_drawing.mediaPartWith(media.packed, media.bytes, media.contentType); !shared.empty()) {
         return shared;
     }
     const bool isObject = media.relationshipType == format::rel::OleObject;
     const std::string folder = partFolder(m_drawing.documentPart()) + (isObject ? "/embeddings" : "/media");
     const std::string part = m_package.uniquePartName(folder, isObject ? "oleObject" : "image", media.extension);
-    if (media.stored) {
-        m_package.setStored(part, media.stored, media.contentType);
+    if (media.packed) {
+        m_package.setPacked(part, media.packed, media.contentType);
     } else {
         m_package.setBytes(part, media.bytes, media.contentType);
     }
-    m_drawing.rememberMedia(part, media.stored, media.bytes);
+    m_drawing.rememberMedia(part, media.packed, media.bytes);
     return part;
 }
 
 std::string ResourceImporter::mediaIdentity(const std::string& part) const
 {
-    const std::shared_ptr<const StoredPart> stored = m_package.stored(part);
-    return contentIdentity(stored.get(), stored ? std::string() : m_package.bytes(part));
+    const std::shared_ptr<const PackedPart> packed = m_package.packed(part);
+    return contentIdentity(packed.get(), packed ? std::string() : m_package.bytes(part));
 }
 
 } // namespace vsdx

@@ -59,12 +59,6 @@ std::string serialiseNode(const pugi::xml_node& node)
     return result;
 }
 
-pugi::xml_node child(pugi::xml_node parent, const char* name)
-{
-    pugi::xml_node found = parent.child(name);
-    return found ? found : parent.append_child(name);
-}
-
 pugi::xml_node cell(pugi::xml_node sheet, std::string_view name)
 {
     for (pugi::xml_node c : sheet.children("Cell")) {

@@ -26,8 +26,6 @@ std::string serialise(const pugi::xml_document& doc, const std::function<void()>
 // The node and its descendants written without indentation (for content comparison).
 std::string serialiseNode(const pugi::xml_node& node);
 
-// The first child element named name, creating it as the last child when missing.
-pugi::xml_node child(pugi::xml_node parent, const char* name);
 // Sets the attribute name of node to value, adding it at the end when node lacks it.
 void setAttribute(pugi::xml_node node, const char* name, const std::string& value);
 // The Cell child named name in a sheet or row, or an empty node.
