@@ -77,6 +77,21 @@ std::string rowName(pugi::xml_node row)
     return "Row_" + std::string(row.attribute("ID").value());
 }
 
+bool isWhitespace(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool isSpacePreserved(pugi::xml_node node)
+{
+    for (pugi::xml_node at = node; at; at = at.parent()) {
+        if (const pugi::xml_attribute space = at.attribute("xml:space")) {
+            return std::string_view(space.value()) == "preserve";
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void copyAttributes(pugi::xml_node from, pugi::xml_node to)
@@ -266,14 +281,21 @@ void SheetConverter::mergeExtension(pugi::xml_node extension, pugi::xml_node out
 
 void SheetConverter::convertText(pugi::xml_node text, pugi::xml_node out)
 {
+    // Whitespace-only text between the run markers is text only where xml:space="preserve" is in
+    // force, as Visio writes it; files by other tools that leave it out indent with it.
+    const bool preserve = isSpacePreserved(text);
     for (const pugi::xml_node child : text.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            out.append_child(pugi::node_pcdata).set_value(child.value());
+            if (preserve || !isWhitespace(child.value())) {
+                out.append_child(pugi::node_pcdata).set_value(child.value());
+            }
         } else if (isCoreElement(child)) {
             const std::string_view name = localName(child);
             if (name == "cp" || name == "pp" || name == "tp" || name == "fld") {
                 pugi::xml_node marker = out.append_child(std::string(name).c_str());
                 copyAttributes(child, marker);
+                // A field holds the text it showed when the drawing was saved.
+                convertText(child, marker);
             }
         }
     }
