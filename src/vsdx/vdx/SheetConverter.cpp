@@ -25,38 +25,6 @@ bool isCoreElement(pugi::xml_node node)
     return node.type() == pugi::node_element && vocabularyOf(node) == Vocabulary::Core;
 }
 
-// The first Cell N=name among the children of node, or null.
-pugi::xml_node cellNamed(pugi::xml_node node, std::string_view name)
-{
-    return node.find_child([name](pugi::xml_node child) {
-        return std::string_view(child.name()) == "Cell" && std::string_view(child.attribute("N").value()) == name;
-    });
-}
-
-pugi::xml_node sectionNamed(pugi::xml_node sheet, std::string_view name, std::string_view index = {})
-{
-    return sheet.find_child([name, index](pugi::xml_node child) {
-        return std::string_view(child.name()) == "Section" && std::string_view(child.attribute("N").value()) == name
-               && (index.empty() || std::string_view(child.attribute("IX").value()) == index);
-    });
-}
-
-// A Cell placed with the sheet's other cells: before its first section, as Open XML orders them.
-pugi::xml_node newSheetCell(pugi::xml_node sheet, pugi::xml_node firstSection)
-{
-    return firstSection ? sheet.insert_child_before("Cell", firstSection) : sheet.append_child("Cell");
-}
-
-pugi::xml_node newSection(pugi::xml_node sheet, std::string_view name, pugi::xml_node& firstSection)
-{
-    pugi::xml_node section = sheet.append_child("Section");
-    section.append_attribute("N") = std::string(name).c_str();
-    if (!firstSection) {
-        firstSection = section;
-    }
-    return section;
-}
-
 void copyAttribute(pugi::xml_node from, pugi::xml_node to, const char* name, const char* as = nullptr)
 {
     if (const pugi::xml_attribute attribute = from.attribute(name)) {
@@ -93,6 +61,62 @@ bool isSpacePreserved(pugi::xml_node node)
 }
 
 } // namespace
+
+// The sheet being written, with indexes that keep each lookup independent of the sheet's size.
+struct SheetConverter::SheetOutput
+{
+    struct MergeTarget
+    {
+        std::set<std::string, std::less<>> cells; // names of the cells it holds
+        pugi::xml_node before; // where cells go: before the rows of a section, at the end of a row
+    };
+
+    explicit SheetOutput(pugi::xml_node out)
+        : sheet(out)
+    {
+    }
+
+    // A Cell placed with the sheet's other cells: before its first section, as Open XML orders them.
+    pugi::xml_node newSheetCell()
+    {
+        return firstSection ? sheet.insert_child_before("Cell", firstSection) : sheet.append_child("Cell");
+    }
+
+    pugi::xml_node newSection(std::string_view name, const std::string& key)
+    {
+        pugi::xml_node section = sheet.append_child("Section");
+        section.append_attribute("N") = std::string(name).c_str();
+        if (!firstSection) {
+            firstSection = section;
+        }
+        sections.emplace(key, section);
+        return section;
+    }
+
+    MergeTarget& mergeTarget(pugi::xml_node target)
+    {
+        auto [found, added] = mergeTargets.try_emplace(target.internal_object());
+        if (added) {
+            for (const pugi::xml_node child : target.children()) {
+                if (std::string_view(child.name()) == "Cell") {
+                    found->second.cells.emplace(child.attribute("N").value());
+                } else if (!found->second.before && target != sheet) {
+                    found->second.before = child;
+                }
+            }
+            if (target == sheet) {
+                found->second.before = firstSection;
+            }
+        }
+        return found->second;
+    }
+
+    pugi::xml_node sheet;
+    pugi::xml_node firstSection;
+    std::map<std::string, pugi::xml_node, std::less<>> sections; // "Character", "Geometry#0"
+    std::map<std::string, pugi::xml_node, std::less<>> rows; // "Character#0", "Property#Row_1"
+    std::map<pugi::xml_node_struct*, MergeTarget> mergeTargets;
+};
 
 void copyAttributes(pugi::xml_node from, pugi::xml_node to)
 {
@@ -188,11 +212,12 @@ void SheetConverter::convertCells(pugi::xml_node section, pugi::xml_node out)
     }
 }
 
-void SheetConverter::convertRowSection(pugi::xml_node row, pugi::xml_node out, pugi::xml_node& firstSection)
+void SheetConverter::convertRowSection(pugi::xml_node row, SheetOutput& out)
 {
     const SectionRule& rule = *sectionRuleFor(localName(row));
     if (rule.key == RowKey::Geometry) {
-        pugi::xml_node section = newSection(out, rule.section, firstSection);
+        pugi::xml_node section =
+            out.newSection(rule.section, std::string(rule.section) + "#" + row.attribute("IX").value());
         copyAttribute(row, section, "IX");
         copyAttribute(row, section, "Del");
         convertCells(row, section);
@@ -208,20 +233,19 @@ void SheetConverter::convertRowSection(pugi::xml_node row, pugi::xml_node out, p
         return;
     }
 
-    pugi::xml_node section = sectionNamed(out, rule.section);
-    if (!section) {
-        section = newSection(out, rule.section, firstSection);
-    }
+    const auto found = out.sections.find(rule.section);
+    pugi::xml_node section = found != out.sections.end() ? found->second : out.newSection(rule.section, std::string(rule.section));
     pugi::xml_node converted = section.append_child("Row");
+    const std::string key = rule.key == RowKey::Name ? rowName(row) : row.attribute("IX").value();
     if (rule.key == RowKey::Name) {
-        const std::string name = rowName(row);
-        converted.append_attribute("N") = name.c_str();
-        if (const pugi::xml_attribute local = row.attribute("Name"); local && name != local.value()) {
+        converted.append_attribute("N") = key.c_str();
+        if (const pugi::xml_attribute local = row.attribute("Name"); local && key != local.value()) {
             converted.append_attribute("LocalName") = local.value();
         }
     } else {
         copyAttribute(row, converted, "IX");
     }
+    out.rows.emplace(std::string(rule.section) + "#" + key, converted);
     copyAttribute(row, converted, "Del");
     convertCells(row, converted);
     if (rule.key == RowKey::Tabs) {
@@ -245,37 +269,33 @@ void SheetConverter::convertRowSection(pugi::xml_node row, pugi::xml_node out, p
     }
 }
 
-void SheetConverter::mergeExtension(pugi::xml_node extension, pugi::xml_node out, pugi::xml_node firstSection)
+void SheetConverter::mergeExtension(pugi::xml_node extension, SheetOutput& out)
 {
     // Later Visio versions repeat core cells in their own sections (with theme formulas) and add
     // new ones. The core cell is what the drawing shows to every reader of the format, so only
     // cells new to a row or section the core already has are taken.
-    const std::string_view name = localName(extension);
-    const SectionRule* rule = sectionRuleFor(name);
-    pugi::xml_node target;
-    if (!rule) {
-        target = out;
-    } else if (rule->key == RowKey::Geometry) {
-        target = sectionNamed(out, rule->section, extension.attribute("IX").value());
-    } else if (const pugi::xml_node section = sectionNamed(out, rule->section)) {
-        const bool named = rule->key == RowKey::Name;
-        const std::string key = named ? rowName(extension) : extension.attribute("IX").value();
-        target = section.find_child([named, &key](pugi::xml_node row) {
-            return std::string_view(row.attribute(named ? "N" : "IX").value()) == key;
-        });
+    const SectionRule* rule = sectionRuleFor(localName(extension));
+    pugi::xml_node target = out.sheet;
+    if (rule) {
+        const std::string key = rule->key == RowKey::Name ? rowName(extension) : extension.attribute("IX").value();
+        const auto& index = rule->key == RowKey::Geometry ? out.sections : out.rows;
+        const auto found = index.find(std::string(rule->section) + "#" + key);
+        if (found == index.end()) {
+            return;
+        }
+        target = found->second;
     }
-    if (!target) {
-        return;
-    }
+    SheetOutput::MergeTarget& merge = out.mergeTarget(target);
     for (const pugi::xml_node cell : extension.children()) {
         if (cell.type() != pugi::node_element || hasElementChildren(cell) || cell.attribute("IX")) {
             continue;
         }
-        const std::string_view cellName = localName(cell);
-        if (cellNamed(target, cellName)) {
+        const std::string_view name = localName(cell);
+        if (!merge.cells.emplace(name).second) {
             continue;
         }
-        convertCell(cell, target == out ? newSheetCell(out, firstSection) : target.append_child("Cell"), cellName);
+        convertCell(cell, merge.before ? target.insert_child_before("Cell", merge.before) : target.append_child("Cell"),
+                    name);
     }
 }
 
@@ -308,7 +328,7 @@ void SheetConverter::convertSheet(pugi::xml_node sheet, pugi::xml_node out)
 
 void SheetConverter::convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, int depth)
 {
-    pugi::xml_node firstSection;
+    SheetOutput converted(out);
     pugi::xml_node text;
     pugi::xml_node foreignData;
     pugi::xml_node shapes;
@@ -336,12 +356,12 @@ void SheetConverter::convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, in
         } else if (name == "Data1" || name == "Data2" || name == "Data3") {
             data.push_back(child);
         } else if (sectionRuleFor(name)) {
-            convertRowSection(child, out, firstSection);
+            convertRowSection(child, converted);
         } else if (hasElementChildren(child)) {
             cellSections.emplace(name);
             for (const pugi::xml_node cell : child.children()) {
                 if (isCoreElement(cell) && !hasElementChildren(cell)) {
-                    convertCell(cell, newSheetCell(out, firstSection), localName(cell));
+                    convertCell(cell, converted.newSheetCell(), localName(cell));
                 }
             }
         }
@@ -349,7 +369,7 @@ void SheetConverter::convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, in
     for (const pugi::xml_node extension : extensions) {
         const std::string_view name = localName(extension);
         if (sectionRuleFor(name) || cellSections.count(name) != 0) {
-            mergeExtension(extension, out, firstSection);
+            mergeExtension(extension, converted);
         }
     }
     if (text) {

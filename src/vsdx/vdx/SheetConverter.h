@@ -35,8 +35,9 @@ private:
     void convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, int depth);
     void convertCell(pugi::xml_node cell, pugi::xml_node out, std::string_view name);
     void convertCells(pugi::xml_node section, pugi::xml_node out);
-    void convertRowSection(pugi::xml_node row, pugi::xml_node out, pugi::xml_node& firstSection);
-    void mergeExtension(pugi::xml_node extension, pugi::xml_node out, pugi::xml_node firstSection);
+    struct SheetOutput;
+    void convertRowSection(pugi::xml_node row, SheetOutput& out);
+    void mergeExtension(pugi::xml_node extension, SheetOutput& out);
     void convertText(pugi::xml_node text, pugi::xml_node out);
     std::string cellValue(pugi::xml_node cell, std::string_view name) const;
 
