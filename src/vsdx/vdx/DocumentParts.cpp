@@ -25,10 +25,10 @@ constexpr const char* WindowsRelationship = "http://schemas.microsoft.com/visio/
 constexpr const char* WindowsType = "application/vnd.ms-visio.windows+xml";
 
 // Colours 0-23 every drawing has; a drawing's Colors table may restate or change them.
-constexpr std::array<const char*, 24> StandardColours{
-    "#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#FF00FF", "#00FFFF",
-    "#800000", "#008000", "#000080", "#808000", "#800080", "#008080", "#C0C0C0", "#E6E6E6",
-    "#CDCDCD", "#B3B3B3", "#9A9A9A", "#808080", "#666666", "#4D4D4D", "#333333", "#1A1A1A"};
+constexpr std::array<const char*, 24> StandardColours{"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF", "#FFFF00",
+                                                      "#FF00FF", "#00FFFF", "#800000", "#008000", "#000080", "#808000",
+                                                      "#800080", "#008080", "#C0C0C0", "#E6E6E6", "#CDCDCD", "#B3B3B3",
+                                                      "#9A9A9A", "#808080", "#666666", "#4D4D4D", "#333333", "#1A1A1A"};
 
 std::string serialised(const pugi::xml_document& document)
 {
@@ -98,6 +98,19 @@ DocumentTables readTables(pugi::xml_node visioDocument)
     return tables;
 }
 
+// Visio XML may give a page or master only one of its names; Open XML readers and the engine
+// expect both, and a name never renamed is the same in both.
+void completeNames(pugi::xml_node source, pugi::xml_node converted)
+{
+    const pugi::xml_attribute name = source.attribute("Name");
+    const pugi::xml_attribute universal = source.attribute("NameU");
+    if (name && !universal) {
+        converted.append_attribute("NameU") = name.value();
+    } else if (universal && !name) {
+        converted.append_attribute("Name") = universal.value();
+    }
+}
+
 // Converts a sheet-bearing element (StyleSheet, DocumentSheet, PageSheet) with its attributes.
 void convertSheetElement(pugi::xml_node sheet, pugi::xml_node parent, SheetConverter& converter)
 {
@@ -133,8 +146,8 @@ private:
     void writeMasters();
     void writePages();
     void writeWindows();
-    void writeContents(pugi::xml_node source, const std::string& part, std::string_view contentType,
-                       const char* rootName);
+    void
+    writeContents(pugi::xml_node source, const std::string& part, std::string_view contentType, const char* rootName);
 
     pugi::xml_node m_source;
     PackageBuilder& m_package;
@@ -193,7 +206,9 @@ void PackageWriter::writeDocument()
 }
 
 // A page or master part: its shapes and connections.
-void PackageWriter::writeContents(pugi::xml_node source, const std::string& part, std::string_view contentType,
+void PackageWriter::writeContents(pugi::xml_node source,
+                                  const std::string& part,
+                                  std::string_view contentType,
                                   const char* rootName)
 {
     pugi::xml_document document;
@@ -231,6 +246,7 @@ void PackageWriter::writeMasters()
         const std::string part = m_package.uniquePartName("/visio/masters", "master", "xml");
         pugi::xml_node master = root.append_child("Master");
         copyAttributes(child, master);
+        completeNames(child, master);
         if (const pugi::xml_node pageSheet = coreChild(child, "PageSheet")) {
             convertSheetElement(pageSheet, master, sheets);
         }
@@ -256,6 +272,7 @@ void PackageWriter::writePages()
         const std::string part = m_package.uniquePartName("/visio/pages", "page", "xml");
         pugi::xml_node page = root.append_child("Page");
         copyAttributes(child, page);
+        completeNames(child, page);
         if (const pugi::xml_node pageSheet = coreChild(child, "PageSheet")) {
             convertSheetElement(pageSheet, page, sheets);
         }

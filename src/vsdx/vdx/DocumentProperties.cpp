@@ -73,8 +73,8 @@ void writeCore(pugi::xml_node properties, PackageBuilder& package)
     addText(root, "cp:keywords", propertyText(properties, "Keywords"));
     addText(root, "dc:description", propertyText(properties, "Desc"));
     addText(root, "cp:category", propertyText(properties, "Category"));
-    const std::pair<const char*, const char*> times[] = {
-        {"dcterms:created", "TimeCreated"}, {"dcterms:modified", "TimeSaved"}};
+    const std::pair<const char*, const char*> times[] = {{"dcterms:created", "TimeCreated"},
+                                                         {"dcterms:modified", "TimeSaved"}};
     for (const auto& [element, source] : times) {
         const std::string time = w3cTime(propertyText(properties, source));
         if (!time.empty()) {
@@ -92,8 +92,10 @@ void addVariantText(pugi::xml_node vector, const char* type, const std::string& 
     vector.append_child("vt:variant").append_child(type).text() = text.c_str();
 }
 
-void writeApp(pugi::xml_node properties, const std::vector<std::string>& pageNames,
-              const std::vector<std::string>& masterNames, PackageBuilder& package)
+void writeApp(pugi::xml_node properties,
+              const std::vector<std::string>& pageNames,
+              const std::vector<std::string>& masterNames,
+              PackageBuilder& package)
 {
     pugi::xml_document document;
     pugi::xml_node root = propertiesRoot(document, "Properties");
@@ -183,8 +185,10 @@ void writeCustom(pugi::xml_node properties, PackageBuilder& package)
 
 } // namespace
 
-void writeDocumentProperties(pugi::xml_node properties, const std::vector<std::string>& pageNames,
-                             const std::vector<std::string>& masterNames, PackageBuilder& package)
+void writeDocumentProperties(pugi::xml_node properties,
+                             const std::vector<std::string>& pageNames,
+                             const std::vector<std::string>& masterNames,
+                             PackageBuilder& package)
 {
     writeCore(properties, package);
     writeApp(properties, pageNames, masterNames, package);

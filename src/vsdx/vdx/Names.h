@@ -8,8 +8,7 @@
 namespace vsdx::vdx {
 
 // How the rows of a section are told apart in Open XML.
-enum class RowKey
-{
+enum class RowKey {
     Index, // Row IX (Character, Paragraph, Layer, ...)
     Name, // Row N, the row's universal name (User, Property, Hyperlink, ...)
     Geometry, // each element is a whole Section IX; its row elements become Row T IX
@@ -28,8 +27,7 @@ struct SectionRule
 const SectionRule* sectionRuleFor(std::string_view element);
 
 // How a cell's value is stored differently in Open XML.
-enum class CellKind
-{
+enum class CellKind {
     Plain,
     Colour, // a colour index may be written as the colour itself
     TextBackground, // a colour index plus one; 0 is transparent

@@ -142,7 +142,9 @@ void copyElement(pugi::xml_node from, pugi::xml_node to)
     }
 }
 
-SheetConverter::SheetConverter(const DocumentTables& tables, MediaStore& media, std::string part,
+SheetConverter::SheetConverter(const DocumentTables& tables,
+                               MediaStore& media,
+                               std::string part,
                                const std::string& fileLabel)
     : m_tables(tables)
     , m_media(media)
@@ -158,7 +160,8 @@ std::string SheetConverter::cellValue(pugi::xml_node cell, std::string_view name
             return child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
         })) {
         value = text.value();
-    } else if (const pugi::xml_attribute stated = cell.attribute("V"); stated && std::string_view(stated.value()) != "null") {
+    } else if (const pugi::xml_attribute stated = cell.attribute("V");
+               stated && std::string_view(stated.value()) != "null") {
         value = stated.value();
     }
     switch (cellKindOf(name)) {
@@ -177,7 +180,8 @@ std::string SheetConverter::cellValue(pugi::xml_node cell, std::string_view name
         int index = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (error == std::errc() && end == value.data() + value.size() && index > 0) {
-            if (const auto colour = m_tables.colours.find(std::to_string(index - 1)); colour != m_tables.colours.end()) {
+            if (const auto colour = m_tables.colours.find(std::to_string(index - 1));
+                colour != m_tables.colours.end()) {
                 return colour->second;
             }
         }
@@ -234,7 +238,8 @@ void SheetConverter::convertRowSection(pugi::xml_node row, SheetOutput& out)
     }
 
     const auto found = out.sections.find(rule.section);
-    pugi::xml_node section = found != out.sections.end() ? found->second : out.newSection(rule.section, std::string(rule.section));
+    pugi::xml_node section =
+        found != out.sections.end() ? found->second : out.newSection(rule.section, std::string(rule.section));
     pugi::xml_node converted = section.append_child("Row");
     const std::string key = rule.key == RowKey::Name ? rowName(row) : row.attribute("IX").value();
     if (rule.key == RowKey::Name) {
@@ -294,8 +299,8 @@ void SheetConverter::mergeExtension(pugi::xml_node extension, SheetOutput& out)
         if (!merge.cells.emplace(name).second) {
             continue;
         }
-        convertCell(cell, merge.before ? target.insert_child_before("Cell", merge.before) : target.append_child("Cell"),
-                    name);
+        convertCell(
+            cell, merge.before ? target.insert_child_before("Cell", merge.before) : target.append_child("Cell"), name);
     }
 }
 

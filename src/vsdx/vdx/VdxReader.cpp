@@ -42,8 +42,8 @@ void checkParsed(const pugi::xml_parse_result& result, std::string_view content,
             || result.status == pugi::status_bad_pcdata)) {
         damaged(fileLabel, "it ends before its elements are closed (the file is truncated)");
     }
-    damaged(fileLabel, "it is not well-formed XML: " + std::string(result.description()) + " at byte "
-                           + std::to_string(offset));
+    damaged(fileLabel,
+            "it is not well-formed XML: " + std::string(result.description()) + " at byte " + std::to_string(offset));
 }
 
 } // namespace
@@ -54,8 +54,8 @@ PackageBuilder readVdx(std::string_view content, const std::string& fileLabel)
         damaged(fileLabel, "the file is empty");
     }
     if (content.size() > format::MaxPartSize) {
-        damaged(fileLabel, "it is larger than the " + std::to_string(format::MaxPartSize >> 20)
-                               + " MB a drawing may hold");
+        damaged(fileLabel,
+                "it is larger than the " + std::to_string(format::MaxPartSize >> 20) + " MB a drawing may hold");
     }
     pugi::xml_document document;
     // Document types are kept as a node so that they can be refused: drawings never declare one,
@@ -65,8 +65,9 @@ PackageBuilder readVdx(std::string_view content, const std::string& fileLabel)
     checkParsed(result, content, fileLabel);
     for (const pugi::xml_node child : document.children()) {
         if (child.type() == pugi::node_doctype) {
-            damaged(fileLabel, "it declares a document type (<!DOCTYPE>), which Visio drawings never do; its "
-                               "entities are not read");
+            damaged(fileLabel,
+                    "it declares a document type (<!DOCTYPE>), which Visio drawings never do; its "
+                    "entities are not read");
         }
     }
     DepthCheck depthCheck;
@@ -76,8 +77,8 @@ PackageBuilder readVdx(std::string_view content, const std::string& fileLabel)
     }
     const pugi::xml_node root = document.document_element();
     if (localName(root) != "VisioDocument" || vocabularyOf(root) != Vocabulary::Core) {
-        damaged(fileLabel, "it is XML but not a Visio XML drawing (its root element is <" + std::string(root.name())
-                               + ">)");
+        damaged(fileLabel,
+                "it is XML but not a Visio XML drawing (its root element is <" + std::string(root.name()) + ">)");
     }
     PackageBuilder package;
     writePackage(root, package, fileLabel);

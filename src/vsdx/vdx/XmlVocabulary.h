@@ -14,11 +14,9 @@ inline constexpr std::string_view CoreNamespace = "http://schemas.microsoft.com/
 inline constexpr std::string_view Visio2002Namespace = "urn:schemas-microsoft-com:office:visio";
 // Visio 2007 and 2010 add sections and cells of their own in these namespaces ("vx", "v14").
 inline constexpr std::string_view Extension2006Namespace = "http://schemas.microsoft.com/visio/2006/extension";
-inline constexpr std::string_view Extension2010Namespace =
-    "http://schemas.microsoft.com/office/visio/2010/extension";
+inline constexpr std::string_view Extension2010Namespace = "http://schemas.microsoft.com/office/visio/2010/extension";
 
-enum class Vocabulary
-{
+enum class Vocabulary {
     Core, // the drawing format itself
     Extension, // later Visio versions' additions, which repeat or extend core cells
     Foreign, // anything else (solution data, other tools' markup)
