@@ -20,6 +20,15 @@ bool hasElementChildren(pugi::xml_node node)
     return static_cast<bool>(node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; }));
 }
 
+// A cell element without any value (no text, no V) is left out: Open XML readers take an empty
+// V of a number, colour or flag as damage, and Visio never writes a cell without its value.
+bool hasValue(pugi::xml_node cell)
+{
+    return cell.attribute("V") || cell.find_child([](pugi::xml_node child) {
+        return child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
+    });
+}
+
 bool isCoreElement(pugi::xml_node node)
 {
     return node.type() == pugi::node_element && vocabularyOf(node) == Vocabulary::Core;
@@ -210,7 +219,7 @@ void SheetConverter::convertCell(pugi::xml_node cell, pugi::xml_node out, std::s
 void SheetConverter::convertCells(pugi::xml_node section, pugi::xml_node out)
 {
     for (const pugi::xml_node cell : section.children()) {
-        if (isCoreElement(cell) && !hasElementChildren(cell) && !cell.attribute("IX")) {
+        if (isCoreElement(cell) && !hasElementChildren(cell) && !cell.attribute("IX") && hasValue(cell)) {
             convertCell(cell, out.append_child("Cell"), localName(cell));
         }
     }
@@ -265,7 +274,7 @@ void SheetConverter::convertRowSection(pugi::xml_node row, SheetOutput& out)
                 continue;
             }
             for (const pugi::xml_node cell : tab.children()) {
-                if (isCoreElement(cell) && !hasElementChildren(cell)) {
+                if (isCoreElement(cell) && !hasElementChildren(cell) && hasValue(cell)) {
                     const std::string name = std::string(localName(cell)) + std::to_string(index + 1);
                     convertCell(cell, converted.append_child("Cell"), name);
                 }
@@ -292,7 +301,7 @@ void SheetConverter::mergeExtension(pugi::xml_node extension, SheetOutput& out)
     }
     SheetOutput::MergeTarget& merge = out.mergeTarget(target);
     for (const pugi::xml_node cell : extension.children()) {
-        if (cell.type() != pugi::node_element || hasElementChildren(cell) || cell.attribute("IX")) {
+        if (cell.type() != pugi::node_element || hasElementChildren(cell) || cell.attribute("IX") || !hasValue(cell)) {
             continue;
         }
         const std::string_view name = localName(cell);
@@ -365,7 +374,7 @@ void SheetConverter::convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, in
         } else if (hasElementChildren(child)) {
             cellSections.emplace(name);
             for (const pugi::xml_node cell : child.children()) {
-                if (isCoreElement(cell) && !hasElementChildren(cell)) {
+                if (isCoreElement(cell) && !hasElementChildren(cell) && hasValue(cell)) {
                     convertCell(cell, converted.newSheetCell(), localName(cell));
                 }
             }
