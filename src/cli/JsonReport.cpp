@@ -1,6 +1,7 @@
 #include "cli/JsonReport.h"
 
 #include "join/JoinRun.h"
+#include "visio/Error.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -61,6 +62,11 @@ QJsonObject fileEntry(const join::FileOutcome& outcome)
     return QJsonObject{{QStringLiteral("path"), outcome.path},
                        {QStringLiteral("status"), statusName(outcome.status)},
                        {QStringLiteral("reason"), textOrNull(outcome.reason)},
+                       {QStringLiteral("reasonKind"),
+                        outcome.reason.isEmpty()
+                            ? QJsonValue(QJsonValue::Null)
+                            : QJsonValue(QString::fromLatin1(visio::errorKindName(outcome.reasonKind).data(),
+                                                             static_cast<qsizetype>(visio::errorKindName(outcome.reasonKind).size())))},
                        {QStringLiteral("pages"), pages},
                        {QStringLiteral("renamedMasters"), renames(outcome.added.masters)},
                        {QStringLiteral("renamedStyles"), renames(outcome.added.styles)}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "visio/Error.h"
+
 #include <QString>
 
 #include <string>
@@ -47,6 +49,7 @@ struct FileOutcome
     Status status = Status::NotJoined;
     QString reason; // why it is not joined; "" when it is
     AddedContent added; // empty unless joined
+    visio::ErrorKind reasonKind = visio::ErrorKind::Failure; // what kind of failure the reason tells, when there is one
 };
 
 // What the run left at the output path.

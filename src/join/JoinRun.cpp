@@ -60,9 +60,10 @@ FileOutcome outcomeOf(const QString& file, bool joined, int unreadableBefore, co
 {
     using Status = FileOutcome::Status;
     if (visio1.unreadableCount() > unreadableBefore)
-        return {file, Status::Unreadable, visio1.lastUnreadableReason(), {}};
+        return {file, Status::Unreadable, visio1.lastUnreadableReason(), {}, visio1.lastUnreadableKind()};
     if (visio1.outputWriteFailed())
-        return {file, Status::NotJoined, QStringLiteral("the joined drawing could not be saved"), {}};
+        return {file, Status::NotJoined, QStringLiteral("the joined drawing could not be saved"), {},
+                visio::ErrorKind::WriteFailed};
     if (!joined)
         return {file, Status::NotJoined, QStringLiteral("it could not be appended to the joined drawing"), {}};
     return {file, Status::Joined, {}, visio1.lastAdded()};
@@ -167,14 +168,16 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
             success = false;
             // The report names what the output lacks: this file and every later one.
             for (int rest = index; rest <= count; ++rest)
-                trap(6, [&] { visio1.recordUnreadable(list.text(rest), QStringLiteral("Not joined: the joined drawing could not be written")); });
+                trap(6, [&] { visio1.recordUnreadable(list.text(rest), QStringLiteral("Not joined: the joined drawing could not be written"),
+                                                      visio::ErrorKind::WriteFailed); });
             for (int rest = index + 1; rest <= count; ++rest) {
                 const QString path = rest <= list.count() ? list.text(rest) : QString();
                 result.files.push_back(
                     {path,
                      FileOutcome::Status::NotJoined,
                      QStringLiteral("the run stopped before it: the joined drawing could not be saved"),
-                     {}});
+                     {},
+                     visio::ErrorKind::WriteFailed});
             }
             break;
         }

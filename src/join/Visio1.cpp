@@ -2,6 +2,7 @@
 #include "join/Visio1.h"
 
 #include "files/Paths.h"
+#include "visio/Error.h"
 #include "join/JoinLock.h"
 #include "core/MousePointer.h"
 #include "core/Prompts.h"
@@ -33,13 +34,19 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
     // Each step is tried on its own; the reason kept is that of the last step that failed.
     std::unique_ptr<visio::Application> instance;
     QString failure;
+    visio::ErrorKind failureKind = visio::ErrorKind::Failure;
     bool failed = false;
     const auto attempt = [&](const std::function<void()>& step) {
         try {
             step();
+        } catch (const visio::Error& error) {
+            failed = true;
+            failure = core::currentExceptionDescription();
+            failureKind = error.kind();
         } catch (...) {
             failed = true;
             failure = core::currentExceptionDescription();
+            failureKind = visio::ErrorKind::Failure;
         }
     };
 
@@ -69,7 +76,7 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
         return instance;
     }
     if (onFailure == OpenFailure::Record)
-        recordUnreadable(path, failure);
+        recordUnreadable(path, failure, failureKind);
     // Dropping the instance ends it; nothing else would use it.
     return nullptr;
 }
@@ -77,7 +84,7 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
 // The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
 // the path unreadably when written straight after it. Some name it by its full path, which the
 // line above already gives; the file's name is enough there.
-void Visio1::recordUnreadable(const QString& path, const QString& reason)
+void Visio1::recordUnreadable(const QString& path, const QString& reason, visio::ErrorKind kind)
 {
     QString shortened = reason;
     if (!path.isEmpty())
@@ -85,6 +92,7 @@ void Visio1::recordUnreadable(const QString& path, const QString& reason)
     m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + shortened;
     ++m_unreadableCount;
     m_lastUnreadableReason = shortened;
+    m_lastUnreadableKind = kind;
 }
 
 void Visio1::clearUnreadableFiles()
@@ -93,6 +101,7 @@ void Visio1::clearUnreadableFiles()
     m_repairedFiles.clear();
     m_unreadableCount = 0;
     m_lastUnreadableReason.clear();
+    m_lastUnreadableKind = visio::ErrorKind::Failure;
 }
 
 bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)

@@ -71,11 +71,13 @@ public:
     const QString& UnreadableFiles() const { return m_unreadableFiles; }
     // Adds path and reason to UnreadableFiles(); the reason names the file by its name alone, as the
     // path stands on the line above it.
-    void recordUnreadable(const QString& path, const QString& reason);
+    void recordUnreadable(const QString& path, const QString& reason,
+                          visio::ErrorKind kind = visio::ErrorKind::Failure);
     void clearUnreadableFiles();
     // How many files were recorded since the last clear, and the reason given for the last one.
     int unreadableCount() const { return m_unreadableCount; }
     const QString& lastUnreadableReason() const { return m_lastUnreadableReason; }
+    visio::ErrorKind lastUnreadableKind() const { return m_lastUnreadableKind; }
 
     // What the last CreateTarget or AppendTarget put into the output drawing: the pages it added
     // and the masters and styles that arrived renamed. Empty when it added nothing.
@@ -99,6 +101,7 @@ private:
     QString m_repairedFiles;
     int m_unreadableCount = 0;
     QString m_lastUnreadableReason;
+    visio::ErrorKind m_lastUnreadableKind = visio::ErrorKind::Failure;
     AddedContent m_lastAdded;
     bool m_outputWriteFailed = false;
 };

@@ -121,11 +121,13 @@ TEST_F(JsonReportTest, TellsWhatEachFileAddedToTheJoinedDrawing)
         if (path == missing) {
             EXPECT_EQ(entry[QStringLiteral("status")].toString(), QStringLiteral("unreadable"));
             EXPECT_EQ(entry[QStringLiteral("reason")].toString(), QStringLiteral("missing.vsdx does not exist"));
+            EXPECT_EQ(entry[QStringLiteral("reasonKind")].toString(), QStringLiteral("unreadable-file"));
             EXPECT_TRUE(entry[QStringLiteral("pages")].toArray().isEmpty());
             continue;
         }
         EXPECT_EQ(entry[QStringLiteral("status")].toString(), QStringLiteral("joined"));
         EXPECT_TRUE(entry[QStringLiteral("reason")].isNull());
+        EXPECT_TRUE(entry[QStringLiteral("reasonKind")].isNull());
         std::vector<QJsonObject> pages;
         for (const QJsonValue& page : entry[QStringLiteral("pages")].toArray())
             pages.push_back(page.toObject());
@@ -199,6 +201,7 @@ TEST_F(JsonReportTest, SaysWhenNoJoinedDrawingWasWritten)
     for (const QJsonValue& entry : files) {
         EXPECT_EQ(entry[QStringLiteral("status")].toString(), QStringLiteral("not-joined"));
         EXPECT_FALSE(entry[QStringLiteral("reason")].toString().isEmpty());
+        EXPECT_EQ(entry[QStringLiteral("reasonKind")].toString(), QStringLiteral("write-failed"));
     }
     EXPECT_TRUE(err.contains(QStringLiteral("Application Error")));
     EXPECT_TRUE(err.contains(QStringLiteral("No joined drawing was written.")));

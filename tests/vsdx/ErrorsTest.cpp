@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,16 +14,27 @@ namespace {
 using ossiline::testreader::TemporaryFolder;
 using Parts = std::map<std::string, std::string>;
 
-std::string openError(const std::string& path)
+using visio::ErrorKind;
+
+// How opening a file ended: opened, or the error's kind, part and text.
+struct Opening
+{
+    bool opened = false;
+    ErrorKind kind = ErrorKind::Failure;
+    std::string part;
+    std::string message;
+};
+
+Opening open(const std::string& path)
 {
     vsdx::Engine engine;
     auto app = engine.createNew();
     try {
         app->documents().open(path);
     } catch (const visio::Error& error) {
-        return error.what();
+        return {false, error.kind(), error.part(), error.what()};
     }
-    return "(opened)";
+    return {true, ErrorKind::Failure, {}, {}};
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -38,18 +50,18 @@ TEST(Unreadable, FormatsSayWhatToDo)
     {
         std::string name;
         std::function<void(const std::string&)> make;
-        std::string expected;
+        ErrorKind kind;
     };
     const std::vector<Case> cases = {
-        {"missing.vsdx", [](const std::string&) {}, "does not exist"},
-        {"empty.vsdx", [](const std::string& path) { writeFile(path, ""); }, "is empty, not a Visio drawing"},
-        {"notes.vsdx", [](const std::string& path) { writeFile(path, "just some text\n"); }, "is not a Visio drawing"},
+        {"missing.vsdx", [](const std::string&) {}, ErrorKind::UnreadableFile},
+        {"empty.vsdx", [](const std::string& path) { writeFile(path, ""); }, ErrorKind::UnreadableFile},
+        {"notes.vsdx", [](const std::string& path) { writeFile(path, "just some text\n"); }, ErrorKind::UnreadableFile},
         {"drawing.vdx",
          [](const std::string& path) {
              writeFile(path,
                        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>");
          },
-         "is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and save it as .vsdx"},
+         ErrorKind::UnsupportedFormat},
         {"letter.vsdx",
          [](const std::string& path) {
              ossiline::testreader::writeZip(path,
@@ -58,16 +70,20 @@ TEST(Unreadable, FormatsSayWhatToDo)
                                               "<Relationships xmlns='http://schemas.openxmlformats."
                                               "org/package/2006/relationships'/>"}});
          },
-         "letter.vsdx is not a Visio drawing (the package holds no Visio document)"},
+         ErrorKind::UnreadableFile},
         {"ole.vsdx",
          [](const std::string& path) { writeFile(path, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "Word"); },
-         "is not a Visio drawing (it is an OLE file of another program)"},
+         ErrorKind::UnreadableFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
         c.make(path);
-        EXPECT_NE(openError(path).find(c.expected), std::string::npos) << openError(path);
+        const Opening opening = open(path);
+        EXPECT_FALSE(opening.opened);
+        EXPECT_EQ(opening.kind, c.kind) << opening.message;
+        // The reason names the file it is about.
+        EXPECT_NE(opening.message.find(c.name), std::string::npos) << opening.message;
     }
     // Recognised by content: a binary drawing renamed to .vsdx is still a binary drawing.
     const std::string corpus = ossiline::testreader::corpusDir();
@@ -75,10 +91,8 @@ TEST(Unreadable, FormatsSayWhatToDo)
         SCOPED_TRACE(name);
         const std::string renamed = folder.file("renamed.vsdx");
         std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(openError(corpus + "/" + name),
-                  name + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
-        EXPECT_EQ(openError(renamed),
-                  "renamed.vsdx is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+        EXPECT_EQ(open(corpus + "/" + name).kind, ErrorKind::UnsupportedFormat);
+        EXPECT_EQ(open(renamed).kind, ErrorKind::UnsupportedFormat);
     }
 }
 
@@ -104,42 +118,50 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
     {
         std::string name;
         std::function<void(Parts&)> damage;
-        std::string expected;
+        std::optional<ErrorKind> kind; // none: it opens
+        std::string part; // the part the error names
     };
     const std::vector<Case> cases = {
         {"malformed pages",
          [&](Parts& p) { p[pages] = "<Pages><Page ID='0'>"; },
-         "the package is damaged: /visio/pages/pages.xml is not well-formed XML"},
+         ErrorKind::Damaged,
+         "/visio/pages/pages.xml"},
         {"missing page part",
          [&](Parts& p) { p.erase(page); },
-         "relationship rId1 points at /visio/pages/page1.xml, which is missing"},
+         ErrorKind::Damaged,
+         "/visio/pages/_rels/pages.xml.rels"},
         {"relationship outside",
          [&](Parts& p) {
              p[pagesRels] = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
                             "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
                             "Target='../../../../etc/passwd'/></Relationships>";
          },
-         "relationship rId1 points outside the package (../../../../etc/passwd)"},
+         ErrorKind::Damaged,
+         "/visio/pages/_rels/pages.xml.rels"},
         {"page rel to pages", // libvisio's recursion-cycle: the page relationship points back at pages.xml
          [&](Parts& p) {
              p[pagesRels] = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
                             "<Relationship Id='rId1' Type='http://schemas.microsoft.com/visio/2010/relationships/page' "
                             "Target='pages.xml'/></Relationships>";
          },
-         "is not a page part (its root element is Pages)"},
+         ErrorKind::Damaged,
+         "/visio/pages/pages.xml"},
         {"duplicate page IDs",
          [&](Parts& p) {
              const auto at = p[pages].find("</Pages>");
              p[pages].insert(at, "<Page ID='0' NameU='Twin' Name='Twin'><Rel r:id='rId1'/></Page>");
          },
-         "page ID \"0\" is missing or used twice"},
-        {"groups nested too deep", [&](Parts& p) { p[page] = withShapes(deep); }, "nests groups more than"},
+         ErrorKind::Damaged,
+         "/visio/pages/pages.xml"},
+        {"groups nested too deep", [&](Parts& p) { p[page] = withShapes(deep); }, ErrorKind::Limit, "/visio/pages/page1.xml"},
         {"missing rel id",
          [&](Parts& p) { p[pages].replace(p[pages].find("rId1"), 4, "rId9"); },
-         "names relationship \"rId9\", which is not a page"},
+         ErrorKind::Damaged,
+         "/visio/pages/pages.xml"},
         {"no root element",
          [&](Parts& p) { p["visio/document.xml"] = "<?xml version='1.0'?>"; },
-         "/visio/document.xml is not well-formed XML"},
+         ErrorKind::Damaged,
+         "/visio/document.xml"},
         {"comments part not comments", // a paste would add to it
          [&](Parts& p) {
              std::string& rels = p["visio/_rels/document.xml.rels"];
@@ -148,7 +170,8 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
                          "comments' Target='comments.xml'/>");
              p["visio/comments.xml"] = "<?xml version='1.0'?><Notes/>";
          },
-         "/visio/comments.xml: the comments part's root element is not Comments"},
+         ErrorKind::Damaged,
+         "/visio/comments.xml"},
         {"entity expansion", // entities are never expanded, so a "billion laughs" costs nothing
          [&](Parts& p) {
              std::string& document = p["visio/document.xml"];
@@ -157,7 +180,8 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
                              "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]>");
              document.insert(document.find("</VisioDocument>"), "<DocumentSheet>&c;&c;&c;&c;</DocumentSheet>");
          },
-         "(opened)"},
+         std::nullopt,
+         ""},
     };
     TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -166,10 +190,12 @@ TEST(Damaged, PackagesNameThePartAndTheFault)
         c.damage(parts);
         const std::string path = folder.file("damaged.vsdx");
         ASSERT_TRUE(ossiline::testreader::writeZip(path, parts));
-        const std::string message = openError(path);
-        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        if (c.expected != "(opened)") {
-            EXPECT_NE(message.find("damaged.vsdx"), std::string::npos) << message;
+        const Opening opening = open(path);
+        EXPECT_EQ(opening.opened, !c.kind) << opening.message;
+        if (c.kind) {
+            EXPECT_EQ(opening.kind, *c.kind) << opening.message;
+            EXPECT_EQ(opening.part, c.part) << opening.message;
+            EXPECT_NE(opening.message.find("damaged.vsdx"), std::string::npos) << opening.message;
         }
     }
 }
@@ -186,7 +212,7 @@ TEST(Damaged, TruncatedAndCorruptZips)
         SCOPED_TRACE(keep);
         const std::string cut = folder.file("cut.vsdx");
         writeFile(cut, bytes.substr(0, keep));
-        EXPECT_NE(openError(cut).find("the package is damaged"), std::string::npos) << openError(cut);
+        EXPECT_EQ(open(cut).kind, ErrorKind::Damaged) << open(cut).message;
     }
     // Flip bytes inside the first entry's compressed data: the CRC check or inflate fails.
     std::string corrupt = bytes;
@@ -195,14 +221,17 @@ TEST(Damaged, TruncatedAndCorruptZips)
     }
     const std::string corruptPath = folder.file("corrupt.vsdx");
     writeFile(corruptPath, corrupt);
-    EXPECT_NE(openError(corruptPath).find("the package is damaged"), std::string::npos) << openError(corruptPath);
+    const Opening corrupted = open(corruptPath);
+    EXPECT_EQ(corrupted.kind, ErrorKind::Damaged) << corrupted.message;
+    EXPECT_FALSE(corrupted.part.empty()) << corrupted.message;
 }
 
 TEST(Damaged, CorpusRecursionCycleIsRefused)
 {
     const std::string corpus = ossiline::testreader::corpusDir();
-    const std::string message = openError(corpus + "/libvisio__recursion-cycle.vsdx");
-    EXPECT_NE(message.find("is not a page part"), std::string::npos) << message;
+    const Opening opening = open(corpus + "/libvisio__recursion-cycle.vsdx");
+    EXPECT_EQ(opening.kind, ErrorKind::Damaged) << opening.message;
+    EXPECT_FALSE(opening.part.empty()) << opening.message;
 }
 
 } // namespace
@@ -222,21 +251,21 @@ TEST(Damaged, PackagesOverTheSizeLimitsAreRefused)
     struct Case
     {
         vsdx::ReadLimits limits;
-        std::string expected;
+        std::string part;
     };
     const std::vector<Case> cases = {
-        {{50000, 1u << 30, 1000},
-         "/visio/media/big.bin: the part inflates to 100000 bytes, more than the engine reads"},
-        {{1u << 30, 100500, 1000}, "the parts inflate to more than 100500 bytes"},
-        {{1u << 30, 1u << 30, 5}, "it has 8 entries, more than the engine reads"},
+        {{50000, 1u << 30, 1000}, "/visio/media/big.bin"},
+        {{1u << 30, 100500, 1000}, "/visio/media/big.bin"},
+        {{1u << 30, 1u << 30, 5}, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(c.limits.maxPartCount);
         try {
             vsdx::Package::read(path, c.limits);
             ADD_FAILURE() << "read";
         } catch (const visio::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+            EXPECT_EQ(error.kind(), ErrorKind::Limit) << error.what();
+            EXPECT_EQ(error.part(), c.part) << error.what();
         }
     }
     EXPECT_NO_THROW(vsdx::Package::read(path));

@@ -223,7 +223,8 @@ TEST(Rename, FollowsFormulasHyperlinksAndDocumentProperties)
 
         const XmlPart page = XmlPart::fromZip(saved, "visio/pages/page1.xml");
         const std::string shape = "/PageContents/Shapes/Shape[@ID='1']";
-        EXPECT_EQ(page.value(shape + "/Cell[@N='Width']/@F"), "Pages[Renamed [1]]!ThePage!PageWidth*0.1")
+        // A name holding a bracket is quoted, so that the reference reads back whole.
+        EXPECT_EQ(page.value(shape + "/Cell[@N='Width']/@F"), "Pages['Renamed [1]']!ThePage!PageWidth*0.1")
             << page.text();
         EXPECT_EQ(page.value(shape + "/Section[@N='Hyperlink']/Row/Cell[@N='SubAddress']/@V"), "Renamed [1]/Sheet.1")
             << page.text();

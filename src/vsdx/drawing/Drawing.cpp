@@ -35,7 +35,8 @@ Drawing::Drawing(std::unique_ptr<Package> package)
 
 void Drawing::damaged(std::string_view part, std::string_view what) const
 {
-    throw visio::Error(fileName() + ": the package is damaged: " + std::string(part) + ": " + std::string(what));
+    throw visio::Error(visio::ErrorKind::Damaged, fileName() + ": the package is damaged: " + std::string(part) + ": " + std::string(what),
+                       std::string(part));
 }
 
 std::unique_ptr<Drawing> Drawing::open(const std::string& path, const KeepAlive* keepAlive)
@@ -52,7 +53,7 @@ void Drawing::locateParts()
 {
     const Relationship* document = m_package->relationshipOfType("", format::rel::Document);
     if (!document) {
-        throw visio::Error(std::filesystem::path(fileName()).filename().string()
+        throw visio::Error(visio::ErrorKind::UnreadableFile, std::filesystem::path(fileName()).filename().string()
                            + " is not a Visio drawing (the package holds no Visio document)");
     }
     m_documentPart = document->target;
@@ -94,6 +95,7 @@ void Drawing::checkStructure()
             // Visio and libvisio read them; a paste renumbers what collides.
             std::set<std::string> shapeIds;
             std::vector<pugi::xml_node> instancesOfNoMaster;
+            concerningPart(pagePart(page), [&] {
             xml::forEachShape(
                 pageContents(page).child("Shapes"),
                 [&](pugi::xml_node shape) {
@@ -107,6 +109,7 @@ void Drawing::checkStructure()
                     }
                 },
                 fileName() + ": " + pagePart(page));
+            });
             repairPage(page, shapeIds, instancesOfNoMaster);
             keepAlive();
             // Checked pages stay parsed for what comes next (copying them, as a rule); a drawing a

@@ -63,7 +63,7 @@ bool NextId::hasRoom(std::uint64_t count) const
 std::uint64_t NextId::takeNumber(std::string_view what)
 {
     if (!hasRoom()) {
-        throw visio::Error(std::string(what) + ": no ID is left (the format's IDs end at "
+        throw visio::Error(visio::ErrorKind::Limit, std::string(what) + ": no ID is left (the format's IDs end at "
                            + std::to_string(MaxId) + ")");
     }
     const std::uint64_t id = m_next;

@@ -50,7 +50,7 @@ void DocumentCache::finish()
     m_running = false;
     m_keepAlive = {};
     if (!failures.empty()) {
-        throw visio::Error(failures);
+        throw visio::Error(visio::ErrorKind::WriteFailed, failures);
     }
 }
 

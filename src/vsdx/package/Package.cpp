@@ -180,14 +180,25 @@ Package::~Package()
 
 void Package::overMemoryLimit(const ReadLimits& limits) const
 {
-    throw visio::Error(m_fileName + " is too large to open: with the drawings already open it would take more than "
+    throw visio::Error(visio::ErrorKind::Limit, m_fileName + " is too large to open: with the drawings already open it would take more than "
                        + readcheck::sizeText(limits.maxHeldSize) + ", the engine's memory limit");
 }
 
 void Package::damaged(std::string_view part, std::string_view what) const
 {
-    throw visio::Error(m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
-                       + std::string(what));
+    throw visio::Error(visio::ErrorKind::Damaged,
+                       m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
+                           + std::string(what),
+                       std::string(part));
+}
+
+void Package::overLimit(std::string_view part, std::string_view what) const
+{
+    // Worded as damage: a file over the engine's limits is, to its user, one that cannot be read.
+    throw visio::Error(visio::ErrorKind::Limit,
+                       m_fileName + ": the package is damaged: " + (part.empty() ? "" : std::string(part) + ": ")
+                           + std::string(what),
+                       std::string(part));
 }
 
 ReadLimits defaultReadLimits()
@@ -246,7 +257,7 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
     zip_t* const archive = owner.get();
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.maxPartCount) {
-        damaged({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
+        overLimit({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
     }
     std::uint64_t total = 0;
     std::string contentTypes;
@@ -273,11 +284,11 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             damaged(name, "the part occurs twice");
         }
         if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits.maxPartSize) {
-            damaged(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
+            overLimit(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
         }
         total += stat.size;
         if (total > limits.maxPackageSize) {
-            damaged(name, "the parts inflate to more than " + readcheck::sizeText(limits.maxPackageSize)
+            overLimit(name, "the parts inflate to more than " + readcheck::sizeText(limits.maxPackageSize)
                               + ", the engine's limit for one drawing");
         }
         if (!m_held.add(stat.size, limits.maxHeldSize)) {
@@ -301,7 +312,11 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
         } else if (generated || isXml) {
             // Inflating checks the entry's CRC.
             data = runKeepingAlive(alive, stat.size,
-                            [&] { return packed->inflate(m_fileName + ": the package is damaged: " + name); });
+                            [&] {
+                                return concerningPart(name, [&] {
+                                    return packed->inflate(m_fileName + ": the package is damaged: " + name);
+                                });
+                            });
         } else if (const std::string problem = runKeepingAlive(
                        alive, stat.size,
                        [&] { return readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index)); });
@@ -491,7 +506,9 @@ std::string Package::content(const std::string& name, const Part& part) const
         return part.inflated;
     }
     const std::string where = m_fileName + ": the package is damaged: " + name;
-    return runKeepingAlive(keepAlive(), packed->size, [&] { return packed->inflate(where); });
+    return concerningPart(name, [&] {
+        return runKeepingAlive(keepAlive(), packed->size, [&] { return packed->inflate(where); });
+    });
 }
 
 void Package::releaseInflated()
@@ -538,7 +555,7 @@ pugi::xml_document& Package::xml(std::string_view name)
                            : std::string();
         part.inflated = std::string();
         const std::string& source = part.packed ? text : part.text;
-        runKeepingAlive(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); });
+        concerningPart(name, [&] { runKeepingAlive(keepAlive(), source.size(), [&] { xml::parse(*doc, source, where); }); });
         if (!doc->document_element()) {
             damaged(name, "the part has no root element");
         }

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+#include "visio/Error.h"
+
 #include "vsdx/format/AsciiCase.h"
 #include "vsdx/format/Format.h"
 #include "vsdx/package/KeepAlive.h"
@@ -175,6 +177,7 @@ private:
     std::string serialisedContentTypes() const;
     std::string serialisedRelationships(const std::string& source) const;
     [[noreturn]] void damaged(std::string_view part, std::string_view what) const;
+    [[noreturn]] void overLimit(std::string_view part, std::string_view what) const;
     [[noreturn]] void overMemoryLimit(const ReadLimits& limits) const;
 
     std::string m_fileName;
@@ -198,6 +201,21 @@ private:
 
 // The lower-case extension of a part name, "" when it has none.
 std::string extensionOf(std::string_view part);
+// Runs work and returns what it returns; a visio::Error it throws that names no part is thrown again
+// naming part.
+template <typename Work>
+auto concerningPart(std::string_view part, Work&& work)
+{
+    try {
+        return work();
+    } catch (const visio::Error& error) {
+        if (!error.part().empty()) {
+            throw;
+        }
+        throw visio::Error(error.kind(), error.what(), std::string(part));
+    }
+}
+
 // The name of the part holding source's relationships ("/_rels/.rels" for the package's own).
 std::string relationshipsPartName(std::string_view source);
 // The folder of a part name ("/visio/pages" for "/visio/pages/page1.xml", "" for "/x.xml").

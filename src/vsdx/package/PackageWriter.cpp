@@ -216,7 +216,7 @@ void Package::write(const std::string& path)
         if (output) {
             zip_source_free(output);
         }
-        throw visio::Error("Cannot write " + path + ": the archive cannot be created (" + reason + ")");
+        throw visio::Error(visio::ErrorKind::WriteFailed, "Cannot write " + path + ": the archive cannot be created (" + reason + ")");
     }
     zip_error_fini(&error);
     std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
@@ -236,16 +236,16 @@ void Package::write(const std::string& path)
             if (source) {
                 zip_source_free(source);
             }
-            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+            throw visio::Error(visio::ErrorKind::WriteFailed, "Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
         if (!entry.packed->isDeflated
             && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
-            throw visio::Error("Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
+            throw visio::Error(visio::ErrorKind::WriteFailed, "Cannot write " + path + ": " + name + ": " + zip_strerror(archive));
         }
     }
     if (zip_close(archive) != 0) {
         // The file's own reason ("No space left on device") rather than libzip's "Write error".
-        throw visio::Error(target.failure.empty() ? "Cannot write " + path + ": " + zip_strerror(archive)
+        throw visio::Error(visio::ErrorKind::WriteFailed, target.failure.empty() ? "Cannot write " + path + ": " + zip_strerror(archive)
                                                   : target.failure);
     }
     owner.release();

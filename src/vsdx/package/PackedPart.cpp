@@ -102,7 +102,9 @@ zip_int64_t storedCallback(void* state, void* data, zip_uint64_t length, zip_sou
 
 std::string PackedPart::inflate(std::string_view where) const
 {
-    const auto damaged = [&](const std::string& what) { return visio::Error(std::string(where) + ": " + what); };
+    const auto damaged = [&](const std::string& what) {
+        return visio::Error(visio::ErrorKind::Damaged, std::string(where) + ": " + what);
+    };
     std::string out;
     if (!isDeflated) {
         out = data;

@@ -37,14 +37,14 @@ RegularFile::RegularFile(const std::string& path)
 {
     m_descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_descriptor < 0) {
-        throw visio::Error(path + " cannot be opened for reading: " + std::strerror(errno));
+        throw visio::Error(visio::ErrorKind::UnreadableFile, path + " cannot be opened for reading: " + std::strerror(errno));
     }
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         const std::string kind = kindOf(status.st_mode);
         ::close(m_descriptor);
         m_descriptor = -1;
-        throw visio::Error(path + " is " + kind + ", not a regular file; only regular files are read as drawings");
+        throw visio::Error(visio::ErrorKind::UnreadableFile, path + " is " + kind + ", not a regular file; only regular files are read as drawings");
     }
     // Reads of a regular file never wait; blocking mode is what libzip's stdio reads expect.
     const int flags = ::fcntl(m_descriptor, F_GETFL);
@@ -79,7 +79,7 @@ std::string RegularFile::read(std::uint64_t offset, std::size_t size) const
             continue;
         }
         if (got < 0) {
-            throw visio::Error(m_path + " cannot be read: " + std::strerror(errno));
+            throw visio::Error(visio::ErrorKind::UnreadableFile, m_path + " cannot be read: " + std::strerror(errno));
         }
         if (got == 0) {
             break;

@@ -78,7 +78,7 @@ SaveFile::~SaveFile()
 
 void SaveFile::fail(std::string_view what) const
 {
-    throw visio::Error("Cannot write " + m_path + ": " + std::string(what));
+    throw visio::Error(visio::ErrorKind::WriteFailed, "Cannot write " + m_path + ": " + std::string(what));
 }
 
 void SaveFile::write(std::string_view bytes)

@@ -172,7 +172,7 @@ std::shared_ptr<Clipboard> copyShapes(Drawing& drawing, pugi::xml_node page, con
     for (const std::string& id : relationshipIds) {
         const Relationship* relationship = package.relationship(pagePart, id);
         if (!relationship) {
-            throw visio::Error(drawing.fileName() + ": the package is damaged: " + pagePart
+            throw visio::Error(visio::ErrorKind::Damaged, drawing.fileName() + ": the package is damaged: " + pagePart
                                + ": a shape names relationship \"" + id + "\", which does not exist");
         }
         if (!relationship->isExternal) {

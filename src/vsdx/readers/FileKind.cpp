@@ -35,10 +35,10 @@ void checkOpenXmlPackage(const std::string& path)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        throw visio::Error(path + " does not exist");
+        throw visio::Error(visio::ErrorKind::UnreadableFile, path + " does not exist");
     }
     if (std::filesystem::is_directory(path, error)) {
-        throw visio::Error(path + " is a folder, not a Visio drawing");
+        throw visio::Error(visio::ErrorKind::UnreadableFile, path + " is a folder, not a Visio drawing");
     }
     const RegularFile in(path);
     // Enough of the file to see the magic bytes, an XML root element or an OLE directory.
@@ -70,21 +70,21 @@ void checkOpenXmlPackage(const std::string& path)
             whole.append(chunk);
         }
         if (containsUtf16(whole, "VisioDocument")) {
-            throw visio::Error(fileLabel(path)
+            throw visio::Error(visio::ErrorKind::UnsupportedFormat, fileLabel(path)
                                + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
         }
-        throw visio::Error(fileLabel(path) + " is not a Visio drawing (it is an OLE file of another program)");
+        throw visio::Error(visio::ErrorKind::UnreadableFile, fileLabel(path) + " is not a Visio drawing (it is an OLE file of another program)");
     }
     if (head.find(format::LegacyXmlNamespace) != std::string::npos
         || (head.find("<VisioDocument") != std::string::npos && head.find("<?xml") != std::string::npos)) {
-        throw visio::Error(fileLabel(path)
+        throw visio::Error(visio::ErrorKind::UnsupportedFormat, fileLabel(path)
                            + " is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and "
                              "save it as .vsdx");
     }
     if (head.empty()) {
-        throw visio::Error(fileLabel(path) + " is empty, not a Visio drawing");
+        throw visio::Error(visio::ErrorKind::UnreadableFile, fileLabel(path) + " is empty, not a Visio drawing");
     }
-    throw visio::Error(fileLabel(path) + " is not a Visio drawing");
+    throw visio::Error(visio::ErrorKind::UnreadableFile, fileLabel(path) + " is not a Visio drawing");
 }
 
 } // namespace vsdx

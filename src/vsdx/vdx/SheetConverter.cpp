@@ -405,7 +405,7 @@ void SheetConverter::convertSheetAt(pugi::xml_node sheet, pugi::xml_node out, in
 void SheetConverter::convertShapes(pugi::xml_node shapes, pugi::xml_node out, int depth)
 {
     if (depth > format::MaxShapeDepth) {
-        damaged(m_fileLabel, "its groups are nested more than " + std::to_string(format::MaxShapeDepth) + " deep");
+        overLimit(m_fileLabel, "its groups are nested more than " + std::to_string(format::MaxShapeDepth) + " deep");
     }
     for (const pugi::xml_node shape : shapes.children()) {
         if (isCoreElement(shape) && localName(shape) == "Shape") {

@@ -54,7 +54,7 @@ PackageBuilder readVdx(std::string_view content, const std::string& fileLabel)
         damaged(fileLabel, "the file is empty");
     }
     if (content.size() > format::MaxPartSize) {
-        damaged(fileLabel,
+        overLimit(fileLabel,
                 "it is larger than the " + std::to_string(format::MaxPartSize >> 20) + " MB a drawing may hold");
     }
     pugi::xml_document document;
@@ -73,7 +73,7 @@ PackageBuilder readVdx(std::string_view content, const std::string& fileLabel)
     DepthCheck depthCheck;
     document.traverse(depthCheck);
     if (depthCheck.isTooDeep()) {
-        damaged(fileLabel, "its elements are nested more than " + std::to_string(MaxElementDepth) + " deep");
+        overLimit(fileLabel, "its elements are nested more than " + std::to_string(MaxElementDepth) + " deep");
     }
     const pugi::xml_node root = document.document_element();
     if (localName(root) != "VisioDocument" || vocabularyOf(root) != Vocabulary::Core) {

@@ -11,7 +11,7 @@ void parse(pugi::xml_document& doc, std::string_view bytes, std::string_view whe
 {
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), ParseFlags);
     if (!result) {
-        throw visio::Error(std::string(where) + " is not well-formed XML: " + result.description() + " at offset "
+        throw visio::Error(visio::ErrorKind::Damaged, std::string(where) + " is not well-formed XML: " + result.description() + " at offset "
                            + std::to_string(result.offset));
     }
 }
@@ -106,7 +106,7 @@ static_assert(format::MaxShapeDepth == 256, "forEachShape() in Xml.h walks as de
 
 void throwNestedTooDeep(std::string_view where)
 {
-    throw visio::Error(std::string(where) + " nests groups more than " + std::to_string(format::MaxShapeDepth)
+    throw visio::Error(visio::ErrorKind::Limit, std::string(where) + " nests groups more than " + std::to_string(format::MaxShapeDepth)
                        + " levels deep; the drawing is damaged");
 }
 
