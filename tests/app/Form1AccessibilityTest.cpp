@@ -26,7 +26,7 @@ using Form1Accessibility = Form1Fixture;
 
 TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
 {
-    app::Form1& window = loadedForm();
+    loadedForm();
     const struct
     {
         const char* control;
@@ -34,12 +34,12 @@ TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
         QString name;
         QString description; // "" where any non-empty description will do
     } cases[] = {
-        {"Text1", window.Text1, QStringLiteral("Output folder"), {}},
-        {"ProgressBar1", window.ProgressBar1, QStringLiteral("Progress Bar"), {}},
+        {"Text1", &control<QLineEdit>("Text1"), QStringLiteral("Output folder"), {}},
+        {"ProgressBar1", &control<QProgressBar>("ProgressBar1"), QStringLiteral("Progress Bar"), {}},
         {"ListView1",
-         window.ListView1,
+         &listView(),
          QStringLiteral("Visio files to join, in join order"),
-         window.ListView1->toolTip()},
+         listView().toolTip()},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.control);
@@ -50,30 +50,31 @@ TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
             EXPECT_EQ(description.toStdString(), test.description.toStdString());
         }
     }
-    EXPECT_TRUE(window.ListView1->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+    EXPECT_TRUE(listView().toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
 }
 
 TEST_F(Form1Accessibility, TheProgressBarsNameFollowsItsText)
 {
-    app::Form1& window = loadedForm();
+    loadedForm();
     QTemporaryDir output;
-    window.Text1->setText(output.path());
-    window.Option1->setChecked(true);
-    window.ListView1->append(joincheck::sample("Flowchart.vsdx"));
-    window.ListView1->append(joincheck::sample("Network.vsdx"));
+    control<QLineEdit>("Text1").setText(output.path());
+    control<QRadioButton>("Option1").setChecked(true);
+    listView().append(joincheck::sample("Flowchart.vsdx"));
+    listView().append(joincheck::sample("Network.vsdx"));
     // The name at each step of the bar, as the bar's text is then.
     std::vector<QString> named;
-    QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, [&] {
-        EXPECT_EQ(accessibleText(window.ProgressBar1, QAccessible::Name), window.ProgressBar1->text());
-        named.push_back(accessibleText(window.ProgressBar1, QAccessible::Name));
+    QProgressBar& bar = control<QProgressBar>("ProgressBar1");
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&] {
+        EXPECT_EQ(accessibleText(&bar, QAccessible::Name), bar.text());
+        named.push_back(accessibleText(&bar, QAccessible::Name));
     });
-    window.PushButton2_Click();
+    click("PushButton2");
 
     EXPECT_EQ(named,
               (std::vector<QString>{QStringLiteral("Processing: Flowchart.vsdx"),
                                     QStringLiteral("Processing: Network.vsdx"),
                                     QStringLiteral("Progress Bar")}));
-    EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(bar.text(), QStringLiteral("Progress Bar"));
 }
 
 } // namespace
