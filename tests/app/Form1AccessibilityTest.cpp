@@ -5,8 +5,10 @@
 #include "filelist/ListView.h"
 
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -35,6 +37,7 @@ TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
         QString description; // "" where any non-empty description will do
     } cases[] = {
         {"Text1", &control<QLineEdit>("Text1"), QStringLiteral("Output folder"), {}},
+        {"PushButton3", &control<QPushButton>("PushButton3"), QStringLiteral("Choose output folder"), {}},
         {"ProgressBar1", &control<QProgressBar>("ProgressBar1"), QStringLiteral("Progress Bar"), {}},
         {"ListView1",
          &listView(),
@@ -51,6 +54,30 @@ TEST_F(Form1Accessibility, ControlsWithoutALabelHaveANameAndADescription)
         }
     }
     EXPECT_TRUE(listView().toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+}
+
+// The frame around the output folder has no caption: it is a grouping without a name, labelled by
+// nothing, so a screen reader does not read "Save Option" for it a second time.
+TEST_F(Form1Accessibility, OnlyTheCaptionedFrameIsCalledSaveOption)
+{
+    loadedForm();
+    QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(&control<QGroupBox>("Frame1"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->role(), QAccessible::Grouping);
+    EXPECT_EQ(inner->text(QAccessible::Name).toStdString(), "");
+    EXPECT_TRUE(inner->relations(QAccessible::Label).isEmpty());
+    // What it holds is still found through it.
+    EXPECT_EQ(inner->childCount(), 2);
+
+    QAccessibleInterface* outer = QAccessible::queryAccessibleInterface(&control<QGroupBox>("Frame5"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->text(QAccessible::Name).toStdString(), "Save Option");
+    // The options in it are labelled by its caption, as Qt labels what a captioned frame holds.
+    QAccessibleInterface* option = QAccessible::queryAccessibleInterface(&control<QRadioButton>("Option1"));
+    ASSERT_NE(option, nullptr);
+    const auto labels = option->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first, outer);
 }
 
 TEST_F(Form1Accessibility, TheProgressBarsNameFollowsItsText)
