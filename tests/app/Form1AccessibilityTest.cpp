@@ -16,6 +16,35 @@
 
 namespace {
 
+// Every message Qt logs while an object lives.
+class LoggedMessages
+{
+public:
+    LoggedMessages()
+    {
+        s_current = this;
+        m_before = qInstallMessageHandler(record);
+    }
+    ~LoggedMessages()
+    {
+        qInstallMessageHandler(m_before);
+        s_current = nullptr;
+    }
+    LoggedMessages(const LoggedMessages&) = delete;
+    LoggedMessages& operator=(const LoggedMessages&) = delete;
+
+    QStringList messages;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        s_current->messages << message;
+    }
+
+    static inline LoggedMessages* s_current = nullptr;
+    QtMessageHandler m_before = nullptr;
+};
+
 QString accessibleText(QWidget* widget, QAccessible::Text kind)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -78,6 +107,32 @@ TEST_F(Form1Accessibility, OnlyTheCaptionedFrameIsCalledSaveOption)
     const auto labels = option->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0].first, outer);
+}
+
+// After Clear List the list tells assistive tools of its header alone: no row, no selected or focused
+// entry left over from the removed ones, and nothing logged on the way.
+TEST_F(Form1Accessibility, AClearedListHasNoRowsLeft)
+{
+    loadedForm().show();
+    filelist::ListView& list = listView();
+    for (const char* path : {"/a.vsdx", "/b.vsdx", "/c.vsdx"})
+        list.append(QString::fromLatin1(path));
+    list.select(3);
+    list.setFocus();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    // An assistive tool has met every entry before the list is cleared.
+    for (int child = 0; child < table->childCount(); ++child)
+        ASSERT_NE(table->child(child), nullptr);
+
+    LoggedMessages logged;
+    click("PushButton10");
+    EXPECT_EQ(table->childCount(), 1); // the column header
+    EXPECT_EQ(table->tableInterface()->rowCount(), 0);
+    EXPECT_TRUE(table->tableInterface()->selectedCells().isEmpty());
+    EXPECT_EQ(table->focusChild(), nullptr);
+    EXPECT_TRUE(logged.messages.isEmpty()) << logged.messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Form1Accessibility, TheProgressBarsNameFollowsItsText)
