@@ -106,7 +106,7 @@ join::OutputChoice outputChoice(const JoinControls& controls)
 // then the run.
 void checkAndJoin(const JoinControls& controls, join::Visio1& visio1, core::Trap& trap)
 {
-    core::Prompts& prompts = visio1.services().prompts;
+    core::Prompts& prompts = visio1.environment().prompts;
     if (trap.condition(2, [&] { return controls.list.count() == 0; })) {
         trap(2, [&] { showMessage(prompts, QStringLiteral("No files added.")); });
         return;
