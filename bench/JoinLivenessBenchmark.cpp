@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,9 +68,10 @@ int main(int argc, char** argv)
     QStringList files;
     for (int index = 2; index < argc; ++index)
         files << QDir(QString::fromLocal8Bit(argv[index])).absolutePath();
-    form.ListView1->appendPaths(files);
-    form.Option1->setChecked(true);
-    form.Text1->setText(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    // The window's controls, reached by their names as a user reaches them by their captions.
+    form.findChild<filelist::ListView*>(QStringLiteral("ListView1"))->appendPaths(files);
+    form.findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+    form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
 
     QElapsedTimer sinceTick;
     qint64 longest = 0;
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
     run.start();
     sinceTick.start();
     ticker.start();
-    form.PushButton2_Click();
+    form.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
     longest = qMax(longest, sinceTick.elapsed());
     ticker.stop();
     std::printf("join of %lld files: %lld ms; the window handled events %d times, at most %lld ms apart\n",

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -115,18 +116,20 @@ int main(int argc, char** argv)
     join::UserJoinLock joinLock(QDir(home.path()).filePath(QStringLiteral("join.lock")));
     app::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
     form.show();
+    auto& list = *form.findChild<filelist::ListView*>(QStringLiteral("ListView1"));
+    auto& addAll = *form.findChild<QPushButton*>(QStringLiteral("PushButton4"));
     // Alternating runs on a machine shared with other work; the median ratio is the result.
     constexpr int Runs = 3;
     std::vector<double> ratios;
     int listed = 0;
     qint64 found = 0;
     for (int run = 0; run < Runs; ++run) {
-        form.ListView1->clearItems();
+        list.clearItems();
         QElapsedTimer timer;
         timer.start();
-        form.PushButton4_Click();
+        addAll.click();
         const qint64 commandMs = timer.elapsed();
-        listed = form.ListView1->count();
+        listed = list.count();
         qint64 findMs = 0;
         found = countWithFind(folder, &findMs);
         ratios.push_back(static_cast<double>(commandMs) / static_cast<double>(qMax<qint64>(findMs, 1)));

@@ -3,6 +3,7 @@
 #include "filelist/ListView.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Twips.h"
+#include "widgets/UntitledFrame.h"
 #include "tipwindow/Form2.h"
 
 #include <QApplication>
@@ -123,7 +124,7 @@ void Form1::createSaveOptions()
     Option1->setChecked(true);
     place(Option1, 240, 300, 3615, 255);
 
-    Frame1 = new QGroupBox(Frame5);
+    Frame1 = new widgets::UntitledFrame(Frame5);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setMouseTracking(true);
     place(Frame1, 480, 510, 6840, 810);

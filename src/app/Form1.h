@@ -68,32 +68,17 @@ public:
     void setMousePointer(core::MousePointer pointer) override;
     core::MousePointer mousePointer() const override;
 
-    // Controls, by their design names.
-    QPushButton* PushButton1 = nullptr;  // "Add Visio File(s)"
-    QPushButton* PushButton2 = nullptr;  // "Start Joining"
-    QPushButton* PushButton3 = nullptr;  // "..."
-    QPushButton* PushButton4 = nullptr;  // "Add All Visio Files In Folder"
-    QPushButton* PushButton5 = nullptr;  // "Move Up"
-    QPushButton* PushButton6 = nullptr;  // "Move Down"
-    QPushButton* PushButton7 = nullptr;  // "Help"
-    QPushButton* PushButton10 = nullptr; // "Clear List"
-    QPushButton* PushButton11 = nullptr; // "Load Sample/Example Files"
-    filelist::ListView* ListView1 = nullptr;
-    filelist::CommonDialog* CommonDialog1 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-
-    // True while "Start Joining" runs; a second press meanwhile is ignored.
-    bool JoinRunning = false;
-
     // The tip window, while it is loaded.
     tipwindow::Form2* tipWindow() const;
 
-    // Event handlers.
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // Event handlers, each named after its control and event. Private: the controls' signals are
+    // their only callers, so a wrongly wired signal is a failing click in the tests.
     void PushButton1_Click();
     void PushButton2_Click();
     void PushButton3_Click();
@@ -114,15 +99,11 @@ public:
     void Option1_Click();
     void Option2_Click();
     void Text1_Change();
+
+private:
     void PushButton_MouseMove();
     void Form_MouseMove();
 
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void createControls();
     void createSaveOptions();
     // Names and descriptions for assistive tools where a control shows no label of its own.
@@ -140,6 +121,28 @@ private:
     void setOptionValue(QRadioButton* option, bool selected);
     void storeOptionStates();
     bool isPushButton(QObject* object) const;
+
+    // Controls, by their design names; tests reach them by object name.
+    QPushButton* PushButton1 = nullptr;  // "Add Visio File(s)"
+    QPushButton* PushButton2 = nullptr;  // "Start Joining"
+    QPushButton* PushButton3 = nullptr;  // "..."
+    QPushButton* PushButton4 = nullptr;  // "Add All Visio Files In Folder"
+    QPushButton* PushButton5 = nullptr;  // "Move Up"
+    QPushButton* PushButton6 = nullptr;  // "Move Down"
+    QPushButton* PushButton7 = nullptr;  // "Help"
+    QPushButton* PushButton10 = nullptr; // "Clear List"
+    QPushButton* PushButton11 = nullptr; // "Load Sample/Example Files"
+    filelist::ListView* ListView1 = nullptr;
+    filelist::CommonDialog* CommonDialog1 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // True while "Start Joining" runs; a second press meanwhile is ignored.
+    bool JoinRunning = false;
 
     Form1Environment m_environment;
     core::MousePointer m_mousePointer = core::MousePointer::Default;

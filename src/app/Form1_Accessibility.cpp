@@ -5,12 +5,17 @@
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace app {
 
 void Form1::describeControls()
 {
     Text1->setAccessibleName(QStringLiteral("Output folder"));
+    // Its caption, "...", says nothing of what it does.
+    PushButton3->setAccessibleName(QStringLiteral("Choose output folder"));
+    PushButton3->setAccessibleDescription(
+        QStringLiteral("Opens a folder browser to choose the folder the joined drawing is saved in"));
     Text1->setAccessibleDescription(
         QStringLiteral("The folder the joined drawing is saved in when \"Save results to this folder:\" is selected"));
 

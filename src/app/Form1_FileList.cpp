@@ -29,6 +29,7 @@ files::WalkEnvironment walkEnvironment(core::Prompts& prompts)
 void Form1::connectFileList()
 {
     CommonDialog1 = new filelist::CommonDialog(m_environment.prompts, this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
     m_listDrag =
         new filelist::ListDrag(*ListView1, QDir(m_environment.applicationPath).filePath(QStringLiteral("drag.ico")));
     connect(ListView1, &filelist::ListView::oleDragOver, this, &Form1::ListView1_OLEDragOver);

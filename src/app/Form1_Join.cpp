@@ -83,35 +83,45 @@ void showMessage(core::Prompts& prompts, const QString& text)
     prompts.messageBox(text, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
 }
 
-join::OutputChoice outputChoice(const Form1& form)
+// The controls a run reads, and the bar it drives.
+struct JoinControls
 {
-    if (form.Option1->isChecked())
-        return {join::OutputChoice::Place::Folder, form.Text1->text()};
-    if (form.Option2->isChecked())
+    const filelist::ListView& list;
+    const QRadioButton& option1;
+    const QRadioButton& option2;
+    const QLineEdit& text1;
+    QProgressBar& progressBar;
+};
+
+join::OutputChoice outputChoice(const JoinControls& controls)
+{
+    if (controls.option1.isChecked())
+        return {join::OutputChoice::Place::Folder, controls.text1.text()};
+    if (controls.option2.isChecked())
         return {join::OutputChoice::Place::BesideFirstFile, {}};
     return {};
 }
 
 // The checks before a run (something to join, somewhere to put it, no other join under way),
 // then the run.
-void checkAndJoin(Form1& form, join::Visio1& visio1, core::Trap& trap)
+void checkAndJoin(const JoinControls& controls, join::Visio1& visio1, core::Trap& trap)
 {
-    core::Prompts& prompts = visio1.services().prompts;
-    if (trap.condition(2, [&] { return form.ListView1->count() == 0; })) {
+    core::Prompts& prompts = visio1.environment().prompts;
+    if (trap.condition(2, [&] { return controls.list.count() == 0; })) {
         trap(2, [&] { showMessage(prompts, QStringLiteral("No files added.")); });
         return;
     }
     // With "Save results in folder of original file" the folder box does not matter.
-    if (trap.condition(3, [&] { return !files::IsFolder(form.Text1->text()) && !form.Option2->isChecked(); })) {
+    if (trap.condition(3, [&] { return !files::IsFolder(controls.text1.text()) && !controls.option2.isChecked(); })) {
         trap(3, [&] { showMessage(prompts, QStringLiteral("Folder does not exist. Please select another folder.")); });
         return;
     }
     if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
         return;
 
-    const ListViewItems items(*form.ListView1);
-    ProgressBarProgress progress(*form.ProgressBar1);
-    join::runJoin(visio1, items, outputChoice(form), progress, trap);
+    const ListViewItems items(controls.list);
+    ProgressBarProgress progress(controls.progressBar);
+    join::runJoin(visio1, items, outputChoice(controls), progress, trap);
 }
 
 } // namespace
@@ -124,7 +134,7 @@ void Form1::PushButton2_Click()
 
     core::Trap trap(m_environment.prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
     join::Visio1 visio1({m_environment.engine, m_environment.prompts, *this, m_environment.joinLock});
-    checkAndJoin(*this, visio1, trap);
+    checkAndJoin({*ListView1, *Option1, *Option2, *Text1, *ProgressBar1}, visio1, trap);
     JoinRunning = false;
 }
 

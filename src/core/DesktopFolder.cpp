@@ -1,6 +1,7 @@
 #include "core/DesktopFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -9,10 +10,18 @@ namespace core {
 
 QString DesktopFolder()
 {
+    // Qt names the desktop folder whether or not it exists; offered as it is, the first join would
+    // be refused with "Folder does not exist".
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (desktop.isEmpty())
-        throw std::runtime_error("The desktop folder could not be found.");
-    return QDir::toNativeSeparators(desktop) + QDir::separator();
+    const QString home = QDir::homePath();
+    for (const QString& folder : {desktop, home}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString path = QDir::toNativeSeparators(folder);
+        return path.endsWith(QDir::separator()) ? path : path + QDir::separator();
+    }
+    throw std::runtime_error("Neither the desktop folder (" + desktop.toStdString() + ") nor the home folder ("
+                             + home.toStdString() + ") exists.");
 }
 
 } // namespace core

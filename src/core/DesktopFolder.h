@@ -4,8 +4,10 @@
 
 namespace core {
 
-// The user's desktop folder as the platform reports it, followed by the separator. Throws
-// std::runtime_error when the platform names no desktop folder.
+// The folder offered for the joined drawing at first start, followed by the separator: the desktop
+// folder the desktop names (XDG_DESKTOP_DIR in user-dirs.dirs, else ~/Desktop), or the home folder
+// when that folder does not exist, as on a fresh account or a machine without a desktop. Throws
+// std::runtime_error when neither folder exists.
 QString DesktopFolder();
 
 } // namespace core

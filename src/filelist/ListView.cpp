@@ -17,9 +17,25 @@ void checkPosition(int position, int last)
         throw std::out_of_range("Index out of bounds");
 }
 
+// An entry: its text is the full path, and so is its tool tip, as the view may show the text
+// shortened.
+class PathItem : public QTreeWidgetItem
+{
+public:
+    explicit PathItem(const QString& path)
+        : QTreeWidgetItem(QStringList{path})
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        return QTreeWidgetItem::data(column, role == Qt::ToolTipRole ? Qt::DisplayRole : role);
+    }
+};
+
 QTreeWidgetItem* newItem(const QString& path)
 {
-    return new QTreeWidgetItem(QStringList{path});
+    return new PathItem(path);
 }
 
 } // namespace
@@ -33,6 +49,8 @@ ListView::ListView(QWidget* parent)
     setHeaderHidden(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A path longer than the column loses its middle, not its end: the file name stays in sight.
+    setTextElideMode(Qt::ElideMiddle);
     // Files come in by drops from outside; entries move by the list's own exchange drag, never by
     // a drag-and-drop operation of the view.
     setDragEnabled(false);

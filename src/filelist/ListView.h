@@ -10,7 +10,8 @@ class QDropEvent;
 
 namespace filelist {
 
-// The list of input drawings: one item per file, item text = full path, positions from 1, list
+// The list of input drawings: one item per file, item text = full path (shortened in the middle
+// where the column is too narrow; the item's tool tip holds it whole), positions from 1, list
 // order = join order. The items live here and nowhere else. The list reports drops, mouse and key
 // events as signals; the main window's handlers decide what they do.
 class ListView : public QTreeWidget

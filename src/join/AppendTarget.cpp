@@ -267,7 +267,7 @@ ArrivalNames arrivalNames(visio::Application& instance)
 
 bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
 {
-    core::Trap trap(m_services.prompts, AppendTargetLocation);
+    core::Trap trap(m_environment.prompts, AppendTargetLocation);
     trap(1, [&] { hourglass(); });
     m_lastAdded = {};
 
@@ -317,12 +317,12 @@ bool Visio1::AppendTarget(const QString& sourcePath, const QString& targetPath)
         m_lastAdded.styles = renamedOnArrival(sourceNames.styles, targetNames.styles, joined.styles);
     });
     trap(FinishTarget, [&] { hourglass(); });
-    trap(FinishTarget, [&] { m_services.engine.emptyClipboard(); });
+    trap(FinishTarget, [&] { m_environment.engine.emptyClipboard(); });
     trap(FinishTarget, [&] { target->quit(); });
 
     // The source closes while its answer to alerts is No: the unlocking edits are discarded.
     trap(FinishSource, [&] { hourglass(); });
-    trap(FinishSource, [&] { m_services.engine.emptyClipboard(); });
+    trap(FinishSource, [&] { m_environment.engine.emptyClipboard(); });
     trap(FinishSource, [&] { source->activeDocument().close(); });
     trap(FinishSource, [&] { source->quit(); });
     trap(FinishSource, [&] { hourglass(); });

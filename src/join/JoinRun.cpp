@@ -90,21 +90,21 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
 JoinResult
 runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap)
 {
-    core::PointerHost& pointer = visio1.services().pointer;
+    core::PointerHost& pointer = visio1.environment().pointer;
     const auto hourglass = [&] { pointer.setMousePointer(core::MousePointer::Hourglass); };
     // Other joins of this user see this one through the lock until the run ends.
-    const JoinLockHolder lock(visio1.services().lock);
+    const JoinLockHolder lock(visio1.environment().lock);
     JoinResult result;
 
     std::unique_ptr<OutputLock> outputLock;
-    if (refuseOutput(list, output, visio1.services().prompts, result, outputLock))
+    if (refuseOutput(list, output, visio1.environment().prompts, result, outputLock))
         return result;
 
     trap(5, hourglass);
     trap(5, [&] { visio1.clearUnreadableFiles(); });
     // The engine keeps the output in memory from file to file and writes it once, at the end; while
     // it works on one file, the window can handle its events.
-    visio::ApplicationFactory& engine = visio1.services().engine;
+    visio::ApplicationFactory& engine = visio1.environment().engine;
     trap(5, [&] { engine.beginRun([&progress] { progress.keepAlive(); }); });
 
     int count = 0;
@@ -221,7 +221,7 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     result.joinedEverything = success;
     result.report = report;
     trap(success ? 10 : 11, [&] {
-        visio1.services().prompts.messageBox(report, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
+        visio1.environment().prompts.messageBox(report, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
     });
     return result;
 }

@@ -19,14 +19,14 @@ const std::string VisioName = "Microsoft Visio";
 
 } // namespace
 
-Visio1::Visio1(JoinServices services)
-    : m_services(services)
+Visio1::Visio1(JoinEnvironment environment)
+    : m_environment(environment)
 {
 }
 
 void Visio1::hourglass()
 {
-    m_services.pointer.setMousePointer(core::MousePointer::Hourglass);
+    m_environment.pointer.setMousePointer(core::MousePointer::Hourglass);
 }
 
 std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& path, OpenFailure onFailure)
@@ -50,7 +50,7 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
         }
     };
 
-    attempt([&] { instance = m_services.engine.createNew(); });
+    attempt([&] { instance = m_environment.engine.createNew(); });
     if (instance)
         attempt([&] { instance->setVisible(false); });
     hourglass();
@@ -106,7 +106,7 @@ void Visio1::clearUnreadableFiles()
 
 bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
 {
-    core::Trap trap(m_services.prompts, CreateTargetLocation);
+    core::Trap trap(m_environment.prompts, CreateTargetLocation);
     std::unique_ptr<visio::Application> instance;
     m_lastAdded = {};
 
@@ -135,10 +135,10 @@ bool Visio1::CreateTarget(const QString& firstFile, const QString& outputPath)
 
 bool Visio1::IsVisioRunning(OtherJoins otherJoins)
 {
-    if (otherJoins == OtherJoins::Count && m_services.lock.isHeldElsewhere())
+    if (otherJoins == OtherJoins::Count && m_environment.lock.isHeldElsewhere())
         return true;
     try {
-        const std::unique_ptr<visio::Application> running = m_services.engine.getActive();
+        const std::unique_ptr<visio::Application> running = m_environment.engine.getActive();
         return running && running->name() == VisioName;
     } catch (const std::exception&) {
         // None running (getActive throws then), or it could not be asked: nothing to warn about.
@@ -150,7 +150,7 @@ bool Visio1::CancelIfVisioOpen(OtherJoins otherJoins)
 {
     if (!IsVisioRunning(otherJoins))
         return false;
-    const auto answer = m_services.prompts.messageBox(
+    const auto answer = m_environment.prompts.messageBox(
         QStringLiteral("Visio may be open. It is recommended that you close Visio first.\r\n\r\n"
                        "Would you like to proceed anyway?"),
         QString(),

@@ -29,7 +29,7 @@ enum class OtherJoins { Count, Ignore };
 
 // What the join routines work with: the engine that starts instances, the prompts for the error box
 // and questions, the window's pointer for the hourglass, and the lock that shows other joins.
-struct JoinServices
+struct JoinEnvironment
 {
     visio::ApplicationFactory& engine;
     core::Prompts& prompts;
@@ -42,7 +42,7 @@ struct JoinServices
 class Visio1
 {
 public:
-    explicit Visio1(JoinServices services);
+    explicit Visio1(JoinEnvironment environment);
 
     // A new hidden instance holding the document at path as its active document, or nullptr when the
     // document cannot be opened; then, unless quiet, the path and the reason are added to
@@ -91,12 +91,12 @@ public:
     // failed, so the output on disk is missing or stale and appending to it would be wrong.
     bool outputWriteFailed() const { return m_outputWriteFailed; }
 
-    const JoinServices& services() const { return m_services; }
+    const JoinEnvironment& environment() const { return m_environment; }
 
 private:
     void hourglass();
 
-    JoinServices m_services;
+    JoinEnvironment m_environment;
     QString m_unreadableFiles;
     QString m_repairedFiles;
     int m_unreadableCount = 0;

@@ -1,11 +1,13 @@
 #include "Form1Fixture.h"
 
+#include "filelist/ListView.h"
 #include "vsdx/model/Engine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTest>
 
 Form1Fixture::Form1Fixture()
     : settings(std::make_unique<core::SettingsStore>())
@@ -31,6 +33,16 @@ app::Form1& Form1Fixture::loadedForm()
 {
     form().Form_Load();
     return *m_form;
+}
+
+filelist::ListView& Form1Fixture::listView()
+{
+    return control<filelist::ListView>("ListView1");
+}
+
+void Form1Fixture::click(const char* objectName)
+{
+    QTest::mouseClick(&control<QWidget>(objectName), Qt::LeftButton);
 }
 
 QString Form1Fixture::programFile(const QString& relativePath) const

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -45,12 +46,13 @@ protected:
         listed.emplace(files);
         app::Form1& window = loadedForm();
         prompts.shown.clear();
-        window.Text1->setText(output.path());
-        window.Option1->setChecked(true);
+        control<QLineEdit>("Text1").setText(output.path());
+        control<QRadioButton>("Option1").setChecked(true);
         for (const QString& file : files)
-            window.ListView1->append(file);
-        QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, [this, &window](int value) {
-            bar.push_back({value, window.ProgressBar1->text(), window.mousePointer()});
+            listView().append(file);
+        QProgressBar& progressBar = control<QProgressBar>("ProgressBar1");
+        QObject::connect(&progressBar, &QProgressBar::valueChanged, [this, &window, &progressBar](int value) {
+            bar.push_back({value, progressBar.text(), window.mousePointer()});
         });
         return window;
     }
@@ -87,7 +89,7 @@ TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
                             sample("Organisation Chart.vsdx"),
                             corpus("pyvsdx__media.vsdx")};
     app::Form1& window = windowJoining(files);
-    window.PushButton2_Click();
+    click("PushButton2");
 
     EXPECT_EQ(prompts.messages(), QStringList{done()});
     EXPECT_TRUE(prompts.shown[0].title.isEmpty());
@@ -99,19 +101,22 @@ TEST_F(Form1Join, PushButton2ClickJoinsEveryListedDrawing)
     EXPECT_EQ(bar[0].pointer, core::MousePointer::Hourglass);
     EXPECT_EQ(bar[files.size() - 1].value, 100);
     EXPECT_EQ(bar.back().value, 0);
-    EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1").text(), QStringLiteral("Progress Bar"));
     EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
-    EXPECT_FALSE(window.JoinRunning);
 }
 
 TEST_F(Form1Join, PushButton2ClickIgnoresASecondPressWhileItRuns)
 {
     app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
-    // The press waits in the event queue until the run lets the window handle events.
-    QMetaObject::invokeMethod(window.PushButton2, &QPushButton::click, Qt::QueuedConnection);
-    window.PushButton2_Click();
+    // The second press comes from the event queue once the run lets the window handle events.
+    QTimer::singleShot(0, &window, [this] { click("PushButton2"); });
+    click("PushButton2");
     EXPECT_EQ(prompts.messages(), QStringList{done()});
     EXPECT_EQ(bar.size(), 3u);
+
+    // Once the run is over, a press starts the next one.
+    click("PushButton2");
+    EXPECT_EQ(prompts.messages(), (QStringList{done(), done()}));
 }
 
 TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
@@ -120,8 +125,8 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
     const QString folder = QDir(output.path()).filePath(QStringLiteral("a folder.vsdx"));
     const QString missing = QDir(output.path()).filePath(QStringLiteral("missing.vsdx"));
     const QString binary = corpus("libvisio__Visio11FormatLine.vsd");
-    app::Form1& window = windowJoining({missing, sample("Flowchart.vsdx"), folder, binary, sample("Network.vsdx")});
-    window.PushButton2_Click();
+    windowJoining({missing, sample("Flowchart.vsdx"), folder, binary, sample("Network.vsdx")});
+    click("PushButton2");
 
     ASSERT_EQ(prompts.messages().size(), 1);
     const QString report = prompts.messages()[0];
@@ -145,11 +150,11 @@ TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
     ASSERT_TRUE(QDir().mkpath(plans));
     const QString first = QDir(plans).filePath(QStringLiteral("first.vsdx"));
     ASSERT_TRUE(QFile::copy(sample("Organisation Chart.vsdx"), first));
-    app::Form1& window = windowJoining({first, sample("Flowchart.vsdx")});
+    windowJoining({first, sample("Flowchart.vsdx")});
     // The folder box does not matter for this option.
-    window.Text1->setText(QStringLiteral("/no/such/folder"));
-    window.Option2->setChecked(true);
-    window.PushButton2_Click();
+    control<QLineEdit>("Text1").setText(QStringLiteral("/no/such/folder"));
+    control<QRadioButton>("Option2").setChecked(true);
+    click("PushButton2");
     const QString besideFirst = QDir(plans).filePath(QStringLiteral("joined.vsdx"));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Done.\r\n\r\n") + writtenTo(besideFirst)});
     EXPECT_TRUE(QFile::exists(besideFirst));
@@ -157,35 +162,38 @@ TEST_F(Form1Join, PushButton2ClickPutsTheDrawingBesideTheFirstFile)
 
 TEST_F(Form1Join, PushButton2ClickRefusesWhatItCannotJoin)
 {
-    app::Form1& window = windowJoining({});
-    window.PushButton2_Click();
+    windowJoining({});
+    click("PushButton2");
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("No files added.")});
 
     prompts.shown.clear();
-    window.ListView1->append(sample("Flowchart.vsdx"));
-    window.Text1->setText(QDir(output.path()).filePath(QStringLiteral("missing")));
-    window.PushButton2_Click();
+    listView().append(sample("Flowchart.vsdx"));
+    control<QLineEdit>("Text1").setText(QDir(output.path()).filePath(QStringLiteral("missing")));
+    click("PushButton2");
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
     EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::None);
-    EXPECT_FALSE(window.JoinRunning);
     EXPECT_TRUE(bar.empty());
+
+    // A refused press leaves the window ready for the next.
+    click("PushButton2");
+    EXPECT_EQ(prompts.messages().size(), 2);
 }
 
 TEST_F(Form1Join, PushButton2ClickAsksWhileAnotherJoinRuns)
 {
     join::UserJoinLock otherProcess(QDir(programFolder.path()).filePath(QStringLiteral("join.lock")));
     ASSERT_TRUE(otherProcess.acquire());
-    app::Form1& window = windowJoining({sample("Flowchart.vsdx")});
+    windowJoining({sample("Flowchart.vsdx")});
 
     prompts.messageAnswers = {core::MessageAnswer::No};
-    window.PushButton2_Click();
+    click("PushButton2");
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("Visio may be open.")));
     EXPECT_FALSE(QFile::exists(joined()));
 
     prompts.shown.clear();
     prompts.messageAnswers = {core::MessageAnswer::Yes};
-    window.PushButton2_Click();
+    click("PushButton2");
     EXPECT_EQ(prompts.messages().size(), 2);
     EXPECT_EQ(prompts.messages().back(), done());
     EXPECT_TRUE(QFile::exists(joined()));
@@ -195,8 +203,8 @@ TEST_F(Form1Join, PushButton2ClickShowsPercentSignsOfFileNamesAsTheyAre)
 {
     const QString odd = QDir(output.path()).filePath(QStringLiteral("100%p %v.vsdx"));
     ASSERT_TRUE(QFile::copy(sample("Flowchart.vsdx"), odd));
-    app::Form1& window = windowJoining({odd});
-    window.PushButton2_Click();
+    windowJoining({odd});
+    click("PushButton2");
     ASSERT_FALSE(bar.empty());
     EXPECT_EQ(bar[0].text.remove(QChar(0x2060)), QStringLiteral("Processing: 100%p %v.vsdx"));
 }
@@ -205,7 +213,7 @@ TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBoxAndSaysWhatIs
 {
     QDir(output.path()).mkpath(QStringLiteral("joined.vsdx"));
     app::Form1& window = windowJoining({sample("Flowchart.vsdx"), sample("Network.vsdx")});
-    window.PushButton2_Click();
+    click("PushButton2");
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.errorBoxes().size(), 1u);
     EXPECT_TRUE(prompts.shown[1].text.contains(sample("Network.vsdx") + QStringLiteral("\r\nNot joined")))
@@ -213,7 +221,7 @@ TEST_F(Form1Join, AnOutputFolderThatCannotBeWrittenGivesOneErrorBoxAndSaysWhatIs
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("in Varnetta2021/08/31.Visio1.CreateTarget at line 6")));
     EXPECT_TRUE(prompts.shown[1].text.endsWith(QStringLiteral("\r\n\r\nNo joined drawing was written.")))
         << prompts.shown[1].text.toStdString();
-    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1").value(), 0);
     EXPECT_EQ(window.mousePointer(), core::MousePointer::Default);
 }
 
@@ -222,12 +230,12 @@ TEST_F(Form1Join, StartUpSaysSoWhenTheEngineCannotStart)
     auto unavailable = std::make_unique<fake::Engine>();
     unavailable->startable = false;
     engine = std::move(unavailable);
-    app::Form1& window = loadedForm();
+    loadedForm();
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0],
               QStringLiteral("Visio is not installed on this computer. You need to have it installed to use this "
                              "software without error."));
-    EXPECT_TRUE(window.Frame1->isEnabled());
+    EXPECT_TRUE(control<QGroupBox>("Frame1").isEnabled());
 }
 
 } // namespace
@@ -243,15 +251,14 @@ TEST_F(Form1Join, PushButton2ClickRefusesAnOutputThatIsAListedFile)
     ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
     const QByteArray before = listed.readAll();
     listed.close();
-    app::Form1& window = windowJoining({sample("Network.vsdx"), joined()});
-    window.PushButton2_Click();
+    windowJoining({sample("Network.vsdx"), joined()});
+    click("PushButton2");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, core::MessageIcon::Warning);
     EXPECT_TRUE(prompts.shown[0].text.contains(joined())) << prompts.shown[0].text.toStdString();
     ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
     EXPECT_EQ(listed.readAll(), before);
     EXPECT_TRUE(bar.empty());
-    EXPECT_FALSE(window.JoinRunning);
 }
 
 } // namespace

@@ -54,16 +54,16 @@ TEST_F(Form1StartUp, EmptyStoreGivesTheDesignDefaultsAndStoresThem)
     app::Form1& window = loadedForm();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ossiline"));
-    EXPECT_EQ(window.Text1->text(), desktop);
-    EXPECT_TRUE(window.Option1->isChecked());
-    EXPECT_FALSE(window.Option2->isChecked());
-    EXPECT_TRUE(window.Frame1->isEnabled());
-    EXPECT_EQ(window.ListView1->count(), 0);
-    EXPECT_EQ(window.ListView1->columnCount(), 1);
-    EXPECT_EQ(window.ListView1->headerItem()->text(0), QStringLiteral(" Visio File(s)"));
-    EXPECT_EQ(window.ListView1->header()->sectionSize(0), pixels(6500));
-    EXPECT_EQ(window.ProgressBar1->value(), 0);
-    EXPECT_EQ(window.ProgressBar1->text(), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(control<QLineEdit>("Text1").text(), desktop);
+    EXPECT_TRUE(control<QRadioButton>("Option1").isChecked());
+    EXPECT_FALSE(control<QRadioButton>("Option2").isChecked());
+    EXPECT_TRUE(control<QGroupBox>("Frame1").isEnabled());
+    EXPECT_EQ(listView().count(), 0);
+    EXPECT_EQ(listView().columnCount(), 1);
+    EXPECT_EQ(listView().headerItem()->text(0), QStringLiteral(" Visio File(s)"));
+    EXPECT_EQ(listView().header()->sectionSize(0), pixels(6500));
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1").value(), 0);
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1").text(), QStringLiteral("Progress Bar"));
 
     EXPECT_EQ(settings->read(QStringLiteral("Text1")), desktop);
     EXPECT_EQ(settings->read(QStringLiteral("Option1")), QStringLiteral("True"));
@@ -75,48 +75,48 @@ TEST_F(Form1StartUp, StoredOptionsAreRestored)
     settings->write(QStringLiteral("Option1"), QStringLiteral("False"));
     settings->write(QStringLiteral("Option2"), QStringLiteral("True"));
     settings->write(QStringLiteral("Text1"), QStringLiteral("/srv/out/"));
-    app::Form1& window = loadedForm();
+    loadedForm();
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_FALSE(window.Option1->isChecked());
-    EXPECT_TRUE(window.Option2->isChecked());
-    EXPECT_FALSE(window.Frame1->isEnabled());
-    EXPECT_EQ(window.Text1->text(), QStringLiteral("/srv/out/"));
+    EXPECT_FALSE(control<QRadioButton>("Option1").isChecked());
+    EXPECT_TRUE(control<QRadioButton>("Option2").isChecked());
+    EXPECT_FALSE(control<QGroupBox>("Frame1").isEnabled());
+    EXPECT_EQ(control<QLineEdit>("Text1").text(), QStringLiteral("/srv/out/"));
 }
 
 TEST_F(Form1StartUp, NeitherOptionStoredAsSelectedLeavesBothClear)
 {
     settings->write(QStringLiteral("Option1"), QStringLiteral("0"));
     settings->write(QStringLiteral("Option2"), QStringLiteral("False"));
-    app::Form1& window = loadedForm();
-    EXPECT_FALSE(window.Option1->isChecked());
-    EXPECT_FALSE(window.Option2->isChecked());
-    EXPECT_FALSE(window.Frame1->isEnabled());
+    loadedForm();
+    EXPECT_FALSE(control<QRadioButton>("Option1").isChecked());
+    EXPECT_FALSE(control<QRadioButton>("Option2").isChecked());
+    EXPECT_FALSE(control<QGroupBox>("Frame1").isEnabled());
 }
 
 TEST_F(Form1StartUp, BadStoredOptionIsReportedAtItsLineAndStartUpGoesOn)
 {
     settings->write(QStringLiteral("Option1"), QStringLiteral("maybe"));
     settings->write(QStringLiteral("Option2"), QStringLiteral("True"));
-    app::Form1& window = loadedForm();
+    loadedForm();
     const auto boxes = prompts.errorBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Type mismatch"));
     EXPECT_EQ(errorLine(boxes[0]), QStringLiteral("in Varnetta2021/08/31.Form1.Form_Load at line 134"));
     // Step 136 still ran.
-    EXPECT_TRUE(window.Option2->isChecked());
-    EXPECT_FALSE(window.Frame1->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>("Option2").isChecked());
+    EXPECT_FALSE(control<QGroupBox>("Frame1").isEnabled());
 }
 
 TEST_F(Form1StartUp, MissingDesktopIsReportedAtLine132AndLeavesTheFolderEmpty)
 {
     settings->write(QStringLiteral("Text1"), QStringLiteral("/srv/out/"));
     desktopFolder = []() -> QString { throw std::runtime_error("The desktop folder could not be found."); };
-    app::Form1& window = loadedForm();
+    loadedForm();
     const auto boxes = prompts.errorBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(errorLine(boxes[0]), QStringLiteral("in Varnetta2021/08/31.Form1.Form_Load at line 132"));
-    EXPECT_TRUE(window.Text1->text().isEmpty());
-    EXPECT_TRUE(window.Option1->isChecked());
+    EXPECT_TRUE(control<QLineEdit>("Text1").text().isEmpty());
+    EXPECT_TRUE(control<QRadioButton>("Option1").isChecked());
 }
 
 namespace {
@@ -169,7 +169,7 @@ void expectDesignFont(const QWidget* control, qreal pointSize)
 }
 
 // A left click at point of control.
-void click(QWidget* control, QPoint point)
+void clickAt(QWidget* control, QPoint point)
 {
     QMouseEvent press(
         QEvent::MouseButtonPress, point, control->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -259,7 +259,7 @@ TEST_P(Form1Design, ControlsStandWhereTheDesignPutsThem)
             expectDesignFont(control, designed.pointSize);
         }
     }
-    EXPECT_EQ(window.ListView1->toolTip(),
+    EXPECT_EQ(listView().toolTip(),
               QStringLiteral("Drag and drop files here. Double-click item to remove it. "
                              "Move | line to right and out of window to reveal full names."));
 }
@@ -268,17 +268,17 @@ TEST_P(Form1Design, ControlsStandWhereTheDesignPutsThem)
 // dragging its divider is what widens it.
 TEST_P(Form1Design, TheColumnKeepsItsWidth)
 {
-    app::Form1& window = shownForm();
-    EXPECT_EQ(window.ListView1->header()->sectionSize(0), pixels(6500));
-    EXPECT_LT(window.ListView1->header()->sectionSize(0), window.ListView1->viewport()->width());
+    shownForm();
+    EXPECT_EQ(listView().header()->sectionSize(0), pixels(6500));
+    EXPECT_LT(listView().header()->sectionSize(0), listView().viewport()->width());
 }
 
 TEST_P(Form1Design, AnOptionIsChosenByAClickAnywhereOnIt)
 {
-    app::Form1& window = shownForm();
-    for (QRadioButton* option : {window.Option2, window.Option1}) {
+    shownForm();
+    for (QRadioButton* option : {&control<QRadioButton>("Option2"), &control<QRadioButton>("Option1")}) {
         SCOPED_TRACE(option->objectName().toStdString());
-        click(option, QPoint(option->width() - 3, option->height() / 2));
+        clickAt(option, QPoint(option->width() - 3, option->height() / 2));
         EXPECT_TRUE(option->isChecked());
     }
     EXPECT_EQ(settings->read(QStringLiteral("Option1")), QStringLiteral("True"));
@@ -319,8 +319,9 @@ TEST_F(Form1Skin, BrokenSkinOrPointerStillCompletesStartUp)
     const auto boxes = prompts.errorBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(errorLine(boxes[0]), QStringLiteral("in Varnetta2021/08/31.Form1.Form_Load at line 104"));
-    EXPECT_EQ(window.Text1->text(), desktop);
-    window.PushButton_MouseMove();
+    EXPECT_EQ(control<QLineEdit>("Text1").text(), desktop);
+    QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&control<QPushButton>("PushButton1"), &overButton);
     EXPECT_EQ(window.mousePointer(), MousePointer::Custom);
 }
 
@@ -334,17 +335,17 @@ TEST_F(Form1Pointer, HandOverButtonsDefaultElsewhereHourglassStays)
     ASSERT_TRUE(prompts.shown.empty());
 
     QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.PushButton11, &overButton);
+    QApplication::sendEvent(&control<QPushButton>("PushButton11"), &overButton);
     EXPECT_EQ(window.mousePointer(), MousePointer::Custom);
     EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor);
 
     QMouseEvent overFrame(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.Frame1, &overFrame);
+    QApplication::sendEvent(&control<QGroupBox>("Frame1"), &overFrame);
     EXPECT_EQ(window.mousePointer(), MousePointer::Default);
 
     window.setMousePointer(MousePointer::Hourglass);
-    QApplication::sendEvent(window.PushButton3, &overButton);
-    QApplication::sendEvent(window.Frame5, &overFrame);
+    QApplication::sendEvent(&control<QPushButton>("PushButton3"), &overButton);
+    QApplication::sendEvent(&control<QGroupBox>("Frame5"), &overFrame);
     QMouseEvent overWindow(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &overWindow);
     EXPECT_EQ(window.mousePointer(), MousePointer::Hourglass);
@@ -355,34 +356,34 @@ using Form1SaveOptions = Form1Fixture;
 
 TEST_F(Form1SaveOptions, OptionClicksStoreBothStatesAndSwitchTheFolderBox)
 {
-    app::Form1& window = loadedForm();
-    window.Text1->setText(QStringLiteral("/data/out/"));
-    window.Option2->click();
+    loadedForm();
+    control<QLineEdit>("Text1").setText(QStringLiteral("/data/out/"));
+    click("Option2");
     EXPECT_EQ(settings->read(QStringLiteral("Option1")), QStringLiteral("False"));
     EXPECT_EQ(settings->read(QStringLiteral("Option2")), QStringLiteral("True"));
-    EXPECT_FALSE(window.Frame1->isEnabled());
-    EXPECT_FALSE(window.Text1->isEnabled());
-    EXPECT_FALSE(window.PushButton3->isEnabled());
-    EXPECT_EQ(window.Text1->text(), QStringLiteral("/data/out/"));
+    EXPECT_FALSE(control<QGroupBox>("Frame1").isEnabled());
+    EXPECT_FALSE(control<QLineEdit>("Text1").isEnabled());
+    EXPECT_FALSE(control<QPushButton>("PushButton3").isEnabled());
+    EXPECT_EQ(control<QLineEdit>("Text1").text(), QStringLiteral("/data/out/"));
 
-    window.Option1->click();
+    click("Option1");
     EXPECT_EQ(settings->read(QStringLiteral("Option1")), QStringLiteral("True"));
     EXPECT_EQ(settings->read(QStringLiteral("Option2")), QStringLiteral("False"));
-    EXPECT_TRUE(window.Text1->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("Text1").isEnabled());
 }
 
 TEST_F(Form1SaveOptions, EveryTextChangeIsStored)
 {
-    app::Form1& window = loadedForm();
-    window.Text1->setText(QStringLiteral("/a"));
+    loadedForm();
+    control<QLineEdit>("Text1").setText(QStringLiteral("/a"));
     EXPECT_EQ(settings->read(QStringLiteral("Text1")), QStringLiteral("/a"));
-    window.Text1->clear();
+    control<QLineEdit>("Text1").clear();
     EXPECT_EQ(settings->read(QStringLiteral("Text1"), QStringLiteral("missing")), QString());
 }
 
 TEST_F(Form1SaveOptions, BrowseAddsOneSeparatorAndRemembersTheFolder)
 {
-    app::Form1& window = loadedForm();
+    loadedForm();
     struct Case
     {
         QString chosen, lastFolderDot, text1;
@@ -395,17 +396,17 @@ TEST_F(Form1SaveOptions, BrowseAddsOneSeparatorAndRemembersTheFolder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
         prompts.folderAnswers.push_back(c.chosen);
-        window.PushButton3_Click();
+        click("PushButton3");
         EXPECT_EQ(prompts.shown.back().text, QStringLiteral("Please select folder:"));
         EXPECT_EQ(prompts.shown.back().initial, expectedInitial);
         EXPECT_EQ(settings->read(QStringLiteral("LastFolderDot")), c.lastFolderDot);
-        EXPECT_EQ(window.Text1->text(), c.text1);
+        EXPECT_EQ(control<QLineEdit>("Text1").text(), c.text1);
         EXPECT_EQ(settings->read(QStringLiteral("Text1")), c.text1);
         expectedInitial = c.lastFolderDot;
     }
 
-    window.PushButton3_Click(); // cancelled
-    EXPECT_EQ(window.Text1->text(), QStringLiteral("/"));
+    click("PushButton3"); // cancelled
+    EXPECT_EQ(control<QLineEdit>("Text1").text(), QStringLiteral("/"));
     EXPECT_EQ(settings->read(QStringLiteral("LastFolderDot")), QStringLiteral("/"));
     EXPECT_TRUE(prompts.errorBoxes().empty());
 }
@@ -416,10 +417,10 @@ TEST_F(Form1Help, HelpTwiceShowsOneTipWindowAndClosingTheMainWindowClosesIt)
 {
     app::Form1& window = loadedForm();
     window.show();
-    window.PushButton7_Click();
+    click("PushButton7");
     tipwindow::Form2* first = window.tipWindow();
     ASSERT_NE(first, nullptr);
-    window.PushButton7_Click();
+    click("PushButton7");
     EXPECT_EQ(window.tipWindow(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(window.isEnabled());

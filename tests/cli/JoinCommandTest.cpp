@@ -12,6 +12,7 @@
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "reader/Xml.h"
+#include "support/FilePermissionsApply.h"
 #include "support/ScriptedPrompts.h"
 #include "vsdx/model/Engine.h"
 
@@ -128,12 +129,10 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
                  "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>"),
          QStringLiteral("not read")},
     };
-    // Root reads any file, so a file without read permission only shows the fault for other users.
-    if (geteuid() != 0) {
-        const QString locked = badFile(QStringLiteral("locked.vsdx"), whole.readAll());
-        QFile::setPermissions(locked, QFileDevice::Permissions());
-        inputs.push_back({locked, QStringLiteral("cannot be opened")});
-    }
+    // A file without read permission; the run below is held to permissions even as root.
+    const QString locked = badFile(QStringLiteral("locked.vsdx"), whole.readAll());
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    inputs.push_back({locked, QStringLiteral("cannot be opened")});
     // The first listed file cannot be read: the next readable one becomes the joined drawing.
     QStringList arguments{QStringLiteral("--beside-first"), inputs[0].path};
     const QStringList readable{samples().at(0), corpus("pyvsdx__test1.vsdx"), samples().at(1)};
@@ -142,7 +141,12 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
         arguments << inputs[index].path;
     arguments << readable.at(1) << readable.at(2);
 
-    EXPECT_EQ(joinCommand(arguments), cli::NotEverythingJoined);
+    int status = 0;
+    {
+        const testsupport::FilePermissionsApply permissions;
+        status = joinCommand(arguments);
+    }
+    EXPECT_EQ(status, cli::NotEverythingJoined);
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("Done.")));
     EXPECT_TRUE(out.contains(QStringLiteral("The following files could not be read:")));
@@ -532,12 +536,16 @@ TEST_F(JoinCommandTest, AFullDiskFailsTheRunAndLeavesNoBrokenFile)
 // A read-only output folder: one error naming the output, nothing written, no "Done.".
 TEST_F(JoinCommandTest, AReadOnlyOutputFolderFailsTheRunAndWritesNothing)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QString outFolder = file(QStringLiteral("out"));
     QDir().mkpath(outFolder);
     ASSERT_TRUE(QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(joinCommand(QStringList{QStringLiteral("-o"), outFolder} + samples()), cli::NotEverythingJoined);
+    int status = 0;
+    {
+        // Root too, as CI runs the tests, is held to the folder's permissions.
+        const testsupport::FilePermissionsApply permissions;
+        status = joinCommand(QStringList{QStringLiteral("-o"), outFolder} + samples());
+    }
+    EXPECT_EQ(status, cli::NotEverythingJoined);
     QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(err.contains(QStringLiteral("Cannot write ") + QDir(outFolder).filePath(QStringLiteral("joined.vsdx"))))
         << err.toStdString();

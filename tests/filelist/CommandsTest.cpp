@@ -103,8 +103,8 @@ public:
 
 TEST_F(FolderCommand, CancellingTheExtensionEndsBeforeTheBrowserAndStoresNothing)
 {
-    app::Form1& window = loadedForm();
-    window.PushButton4_Click();
+    loadedForm();
+    click("PushButton4");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, ShownPrompt::Kind::InputBox);
     EXPECT_EQ(prompts.shown[0].text, ExtensionPrompt);
@@ -117,14 +117,14 @@ TEST_F(FolderCommand, CancellingTheBrowserKeepsTheExtensionOnly)
 {
     app::Form1& window = loadedForm();
     prompts.inputAnswers.push_back(QStringLiteral("vsdx"));
-    window.PushButton4_Click();
+    click("PushButton4");
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1].kind, ShownPrompt::Kind::BrowseForFolder);
     EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Please select folder:"));
     EXPECT_TRUE(prompts.shown[1].initial.isEmpty());
     EXPECT_EQ(settings->read(QStringLiteral("Extension")), QStringLiteral("vsdx"));
     EXPECT_EQ(settings->read(QStringLiteral("LastFolder"), QStringLiteral("missing")), QStringLiteral("missing"));
-    EXPECT_EQ(window.ListView1->count(), 0);
+    EXPECT_EQ(listView().count(), 0);
     EXPECT_EQ(window.mousePointer(), MousePointer::Default);
 }
 
@@ -135,13 +135,13 @@ TEST_F(FolderCommand, AddsFilesFolderByFolderInWalkOrderAndTwiceWhenRunTwice)
     const QString chosen = tree.path(QStringLiteral("A"));
     prompts.inputAnswers = {QStringLiteral("vsd"), QStringLiteral("vsd")};
     prompts.folderAnswers = {chosen, chosen};
-    window.PushButton4_Click();
+    click("PushButton4");
     const QStringList once = expectedFiles(firstLevel());
-    EXPECT_EQ(sortedWithinFolders(window.ListView1->paths()), once);
+    EXPECT_EQ(sortedWithinFolders(listView().paths()), once);
     EXPECT_EQ(settings->read(QStringLiteral("LastFolder")), chosen);
 
-    window.PushButton4_Click();
-    EXPECT_EQ(sortedWithinFolders(window.ListView1->paths().mid(once.size())), once);
+    click("PushButton4");
+    EXPECT_EQ(sortedWithinFolders(listView().paths().mid(once.size())), once);
     EXPECT_EQ(prompts.shown[3].initial, chosen); // the browser opens on the folder chosen before
     EXPECT_EQ(window.mousePointer(), MousePointer::Default);
     EXPECT_TRUE(prompts.errorBoxes().empty());
@@ -153,7 +153,7 @@ TEST_F(FolderCommand, TheAnswerMakesThePattern)
     tree.file(QStringLiteral("A/b.txt"));
     tree.file(QStringLiteral("A/README"));
     settings->write(QStringLiteral("Extension"), QStringLiteral("txt"));
-    app::Form1& window = loadedForm();
+    loadedForm();
     struct Case
     {
         QString answer;
@@ -163,12 +163,12 @@ TEST_F(FolderCommand, TheAnswerMakesThePattern)
     QString storedBefore = QStringLiteral("txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
-        window.ListView1->clearItems();
+        listView().clearItems();
         prompts.inputAnswers.push_back(c.answer);
         prompts.folderAnswers.push_back(tree.path(QStringLiteral("A")));
-        window.PushButton4_Click();
+        click("PushButton4");
         EXPECT_EQ(prompts.shown[prompts.shown.size() - 2].initial, storedBefore);
-        EXPECT_EQ(window.ListView1->count(), c.added);
+        EXPECT_EQ(listView().count(), c.added);
         storedBefore = c.answer;
     }
 }
@@ -180,8 +180,8 @@ TEST_F(FolderCommand, HourglassWhileWalkingBlocksTheListCommandsAndUnlistableFol
     tree.file(QStringLiteral("A/denied/below/y.vsd"));
     tree.file(QStringLiteral("A/open/z.vsd"));
     app::Form1& window = loadedForm();
-    window.ListView1->append(QStringLiteral("/earlier.vsd"));
-    window.ListView1->select(1);
+    listView().append(QStringLiteral("/earlier.vsd"));
+    listView().select(1);
 
     ListingFailure reader;
     reader.failing = tree.path(QStringLiteral("A/denied/"));
@@ -190,17 +190,17 @@ TEST_F(FolderCommand, HourglassWhileWalkingBlocksTheListCommandsAndUnlistableFol
                                          [&] {
                                              // The user presses list commands while the walk runs.
                                              yieldsWhileBusy += window.mousePointer() == MousePointer::Hourglass;
-                                             window.PushButton10_Click();
-                                             window.PushButton5_Click();
+                                             click("PushButton10");
+                                             click("PushButton5");
                                          },
                                          reader};
     prompts.inputAnswers.push_back(QStringLiteral("vsd"));
     prompts.folderAnswers.push_back(tree.path(QStringLiteral("A")));
-    filelist::AddAllVisioFilesInFolder(*window.ListView1, {*settings, window, &window, walk});
+    filelist::AddAllVisioFilesInFolder(listView(), {*settings, window, &window, walk});
 
     EXPECT_GT(yieldsWhileBusy, 0);
     EXPECT_EQ(window.mousePointer(), MousePointer::Default);
-    EXPECT_EQ(tree.relative(window.ListView1->paths()),
+    EXPECT_EQ(tree.relative(listView().paths()),
               (QStringList{QStringLiteral("/earlier.vsd"), QStringLiteral("A/a.vsd"), QStringLiteral("A/open/z.vsd")}));
     EXPECT_TRUE(prompts.errorBoxes().empty());
 }
@@ -213,7 +213,7 @@ TEST_F(FolderCommand, TheWindowHandlesEventsDuringTheWalk)
     QTimer::singleShot(0, &window, [&] { pointerSeen = window.mousePointer(); });
     prompts.inputAnswers.push_back(QStringLiteral("vsd"));
     prompts.folderAnswers.push_back(tree.path(QStringLiteral("A")));
-    window.PushButton4_Click();
+    click("PushButton4");
     EXPECT_EQ(pointerSeen, MousePointer::Hourglass);
 }
 
@@ -241,8 +241,8 @@ TEST_F(FolderCommand, ChosenRootEntersTheWalkWithADoubledSeparator)
     const files::WalkEnvironment walk{prompts, [] {}, reader};
     prompts.inputAnswers.push_back(QStringLiteral("no-such-extension-here"));
     prompts.folderAnswers.push_back(QStringLiteral("/"));
-    filelist::AddAllVisioFilesInFolder(*window.ListView1, {*settings, window, &window, walk});
+    filelist::AddAllVisioFilesInFolder(listView(), {*settings, window, &window, walk});
     EXPECT_EQ(seen, QStringList{QStringLiteral("//")});
     EXPECT_EQ(settings->read(QStringLiteral("LastFolder")), QStringLiteral("/"));
-    EXPECT_EQ(window.ListView1->count(), 0);
+    EXPECT_EQ(listView().count(), 0);
 }

@@ -34,14 +34,14 @@ TEST_F(AddFilesByDialog, ChosenFilesAreAppendedInTheDialogsOrder)
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")},
          {QStringLiteral("/w/-x \"q\".vsd"), QStringLiteral("/w/Übersicht.vsdx")}},
     };
-    app::Form1& window = loadedForm();
+    loadedForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window.ListView1->clearItems();
+        listView().clearItems();
         prompts.shown.clear();
         prompts.openFilesAnswers.push_back(c.chosen);
-        window.PushButton1_Click();
-        EXPECT_EQ(window.ListView1->paths(), c.appended);
+        click("PushButton1");
+        EXPECT_EQ(listView().paths(), c.appended);
         ASSERT_EQ(prompts.shown.size(), 1u); // the dialog only: no message
         const ShownPrompt& dialog = prompts.shown.front();
         EXPECT_EQ(dialog.kind, ShownPrompt::Kind::OpenFiles);
@@ -49,37 +49,37 @@ TEST_F(AddFilesByDialog, ChosenFilesAreAppendedInTheDialogsOrder)
         EXPECT_EQ(dialog.title, QStringLiteral("Visio Files (*.v*)"));
         EXPECT_EQ(dialog.patterns, QStringList{QStringLiteral("*.v*")});
     }
-    EXPECT_EQ(window.CommonDialog1->Flags, 2621953);
-    EXPECT_EQ(window.CommonDialog1->MaxFileSize, 30000);
+    EXPECT_EQ(control<filelist::CommonDialog>("CommonDialog1").Flags, 2621953);
+    EXPECT_EQ(control<filelist::CommonDialog>("CommonDialog1").MaxFileSize, 30000);
 }
 
 TEST_F(AddFilesByDialog, AFileAlreadyListedIsAddedAgainAndEachOpeningStartsEmpty)
 {
-    app::Form1& window = loadedForm();
+    loadedForm();
     prompts.openFilesAnswers.push_back({QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd")});
-    window.PushButton1_Click();
-    EXPECT_EQ(window.CommonDialog1->FileName,
+    click("PushButton1");
+    EXPECT_EQ(control<filelist::CommonDialog>("CommonDialog1").FileName,
               QStringLiteral("/work") + QChar(u'\0') + QStringLiteral("a.vsd") + QChar(u'\0')
                   + QStringLiteral("b.vsd"));
     prompts.openFilesAnswers.push_back({QStringLiteral("/work/a.vsd")});
-    window.PushButton1_Click();
-    window.PushButton1_Click(); // cancelled
-    EXPECT_TRUE(window.CommonDialog1->FileName.isEmpty());
+    click("PushButton1");
+    click("PushButton1"); // cancelled
+    EXPECT_TRUE(control<filelist::CommonDialog>("CommonDialog1").FileName.isEmpty());
     EXPECT_EQ(
-        window.ListView1->paths(),
+        listView().paths(),
         (QStringList{QStringLiteral("/work/a.vsd"), QStringLiteral("/work/b.vsd"), QStringLiteral("/work/a.vsd")}));
 }
 
 TEST_F(AddFilesByDialog, TooManyFilesAddsNothingAndSaysWhereToGo)
 {
-    app::Form1& window = loadedForm();
-    window.ListView1->append(QStringLiteral("/kept.vsd"));
+    loadedForm();
+    listView().append(QStringLiteral("/kept.vsd"));
     QStringList many;
     for (int i = 0; i < 2000; ++i)
         many << QStringLiteral("/drawings/plan-%1.vsd").arg(i, 5, 10, QLatin1Char('0'));
     prompts.openFilesAnswers.push_back(many);
-    window.PushButton1_Click();
-    EXPECT_EQ(window.ListView1->paths(), QStringList{QStringLiteral("/kept.vsd")});
+    click("PushButton1");
+    EXPECT_EQ(listView().paths(), QStringList{QStringLiteral("/kept.vsd")});
     ASSERT_EQ(prompts.messages(), QStringList{TooManyFiles});
     const ShownPrompt& message = prompts.shown.back();
     EXPECT_TRUE(message.title.isEmpty()); // the application title
@@ -90,8 +90,8 @@ TEST_F(AddFilesByDialog, TooManyFilesAddsNothingAndSaysWhereToGo)
 
 TEST_F(AddFilesByDialog, TheResultMustFitWithItsClosingNul)
 {
-    app::Form1& window = form();
-    filelist::CommonDialog& dialog = *window.CommonDialog1;
+    form();
+    filelist::CommonDialog& dialog = control<filelist::CommonDialog>("CommonDialog1");
     dialog.MaxFileSize = 11;
     prompts.openFilesAnswers.push_back({QStringLiteral("/123456789")}); // 10 characters + NUL
     dialog.ShowOpen();
@@ -108,8 +108,8 @@ TEST_F(AddFilesByDialog, TheResultMustFitWithItsClosingNul)
 
 TEST_F(AddFilesByDialog, FilesFromSeveralFoldersKeepTheirFolders)
 {
-    app::Form1& window = loadedForm();
+    loadedForm();
     prompts.openFilesAnswers.push_back({QStringLiteral("/w/x/a.vsd"), QStringLiteral("/w/y/b.vsd")});
-    window.PushButton1_Click();
-    EXPECT_EQ(window.ListView1->paths(), (QStringList{QStringLiteral("/w/x/a.vsd"), QStringLiteral("/w/y/b.vsd")}));
+    click("PushButton1");
+    EXPECT_EQ(listView().paths(), (QStringList{QStringLiteral("/w/x/a.vsd"), QStringLiteral("/w/y/b.vsd")}));
 }

@@ -28,7 +28,7 @@ protected:
     // Sends a drag entering the list; true when the list accepts it.
     bool dragOver(const QMimeData& data)
     {
-        QWidget* viewport = loadedWindow().ListView1->viewport();
+        QWidget* viewport = listView().viewport();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
         if (!enter.isAccepted())
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(dragOver(data));
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(loadedWindow().ListView1->viewport(), &event);
+        QApplication::sendEvent(listView().viewport(), &event);
     }
 
     app::Form1& loadedWindow()
@@ -78,7 +78,7 @@ TEST_F(DropOnList, OnlyAListOfLocalFilesIsAccepted)
     EXPECT_FALSE(dragOver(web));
 
     EXPECT_TRUE(dragOver(*fileList({QStringLiteral("/nowhere/a.vsd")})));
-    EXPECT_EQ(loadedWindow().ListView1->count(), 0);
+    EXPECT_EQ(listView().count(), 0);
 }
 
 TEST_F(DropOnList, FoldersExpandInPlaceFilesGoInAsGiven)
@@ -100,7 +100,7 @@ TEST_F(DropOnList, FoldersExpandInPlaceFilesGoInAsGiven)
                               tree.path(QStringLiteral("x.vsd"))};
     drop(*fileList(dropped));
 
-    QStringList listed = tree.relative(loadedWindow().ListView1->paths());
+    QStringList listed = tree.relative(listView().paths());
     ASSERT_EQ(listed.size(), 7) << listed.join(QLatin1Char('|')).toStdString();
     std::sort(listed.begin() + 1, listed.begin() + 3); // names within one folder come in file-system order
     EXPECT_EQ(listed,
@@ -119,7 +119,7 @@ TEST_F(DropOnList, TwoFoldersGiveEachTreeOnce)
     tree.file(QStringLiteral("A/a.vsd"));
     tree.file(QStringLiteral("B/b.vsd"));
     drop(*fileList({tree.path(QStringLiteral("A")), tree.path(QStringLiteral("B"))}));
-    EXPECT_EQ(tree.relative(loadedWindow().ListView1->paths()),
+    EXPECT_EQ(tree.relative(listView().paths()),
               (QStringList{QStringLiteral("A/a.vsd"), QStringLiteral("B/b.vsd")}));
 }
 
@@ -129,5 +129,5 @@ TEST_F(DropOnList, ThousandsOfFilesGoInInTheDropOrder)
     for (int i = 0; i < 5000; ++i)
         dropped << QStringLiteral("/drawings/%1 plan.vsd").arg(4999 - i);
     drop(*fileList(dropped));
-    EXPECT_EQ(loadedWindow().ListView1->paths(), dropped);
+    EXPECT_EQ(listView().paths(), dropped);
 }

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 using core::MousePointer;
 
@@ -17,12 +17,12 @@ class Reorder : public Form1Fixture
 protected:
     filelist::ListView& list(const QStringList& entries, int selected = 0)
     {
-        app::Form1& window = loadedForm();
-        window.ListView1->clearItems();
-        window.ListView1->appendPaths(entries);
+        loadedForm();
+        listView().clearItems();
+        listView().appendPaths(entries);
         if (selected > 0)
-            window.ListView1->select(selected);
-        return *window.ListView1;
+            listView().select(selected);
+        return listView();
     }
 
     static QStringList abcde()
@@ -39,10 +39,9 @@ protected:
         return result;
     }
 
-    void key(filelist::ListView& view, int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    static void key(filelist::ListView& view, Qt::Key keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, keyCode, modifiers);
-        QApplication::sendEvent(&view, &press);
+        QTest::keyClick(&view, keyCode, modifiers);
     }
 
     static QPoint centreOf(filelist::ListView& view, int position)
@@ -55,6 +54,15 @@ protected:
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    // A double click at a point of the viewport, with the press and release before it.
+    static void doubleClick(filelist::ListView& view, const QPoint& at)
+    {
+        mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
     // Presses on one entry, moves over the others in turn and releases on the last.
@@ -91,7 +99,7 @@ TEST_F(Reorder, MoveUpAndDownRecreateTheEntryBesideItsNewNeighbours)
         SCOPED_TRACE(c.name);
         filelist::ListView& view = list(abcde(), c.selected);
         view.clearFocus();
-        c.up ? form().PushButton5_Click() : form().PushButton6_Click();
+        c.up ? click("PushButton5") : click("PushButton6");
         EXPECT_EQ(view.paths(), texts(c.result));
         EXPECT_EQ(view.selected().value_or(0), c.selectedAfter);
         EXPECT_EQ(form().focusWidget(), &view);
@@ -107,7 +115,7 @@ TEST_F(Reorder, TheMovedEntryIsScrolledIntoView)
     filelist::ListView& view = list(many, 2);
     form().show();
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
-    form().PushButton5_Click();
+    click("PushButton5");
     EXPECT_EQ(view.positionAt(centreOf(view, 1)), 1);
     EXPECT_TRUE(view.viewport()->rect().contains(centreOf(view, 1)));
 }
@@ -115,22 +123,23 @@ TEST_F(Reorder, TheMovedEntryIsScrolledIntoView)
 TEST_F(Reorder, NothingChangesWhileBusyOrOnAnEmptyList)
 {
     filelist::ListView& view = list(abcde(), 3);
+    form().show();
     form().setMousePointer(MousePointer::Hourglass);
-    form().PushButton5_Click();
-    form().PushButton6_Click();
-    form().PushButton10_Click();
+    click("PushButton5");
+    click("PushButton6");
+    click("PushButton10");
     key(view, Qt::Key_Delete);
-    form().ListView1_DblClick();
+    doubleClick(view, centreOf(view, 3));
     EXPECT_EQ(view.paths(), abcde());
     EXPECT_EQ(view.selected(), 3);
 
     form().setMousePointer(MousePointer::Default);
     list({});
-    form().PushButton5_Click();
-    form().PushButton6_Click();
-    form().PushButton10_Click();
+    click("PushButton5");
+    click("PushButton6");
+    click("PushButton10");
     key(view, Qt::Key_Delete);
-    form().ListView1_DblClick();
+    doubleClick(view, QPoint(5, 5));
     EXPECT_EQ(view.count(), 0);
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -149,14 +158,10 @@ TEST_F(Reorder, DeleteWithAnyShiftStateAndDoubleClickRemoveTheSelectedEntry)
     EXPECT_EQ(view.paths(), texts("CDE"));
 
     form().show();
-    const QPoint onD = centreOf(view, 2);
-    mouse(view, QEvent::MouseButtonPress, onD, Qt::LeftButton);
-    mouse(view, QEvent::MouseButtonRelease, onD, Qt::NoButton);
-    mouse(view, QEvent::MouseButtonDblClick, onD, Qt::LeftButton);
-    mouse(view, QEvent::MouseButtonRelease, onD, Qt::NoButton);
+    doubleClick(view, centreOf(view, 2));
     EXPECT_EQ(view.paths(), texts("CE"));
 
-    form().PushButton10_Click();
+    click("PushButton10");
     EXPECT_EQ(view.count(), 0);
 }
 
@@ -202,7 +207,7 @@ TEST_F(Reorder, DragDoesNotLookAtTheBusyStateButSkipsEqualTextsAndLostItems)
     view.clearItems();
     view.appendPaths(texts("ABC"));
     mouse(view, QEvent::MouseButtonPress, centreOf(view, 1), Qt::LeftButton);
-    form().PushButton6_Click();
+    click("PushButton6");
     ASSERT_EQ(view.paths(), texts("BAC"));
     mouse(view, QEvent::MouseMove, centreOf(view, 3), Qt::LeftButton);
     mouse(view, QEvent::MouseButtonRelease, centreOf(view, 3), Qt::NoButton);

@@ -67,33 +67,33 @@ TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
     writeProgramFile(QStringLiteral("Samples/a.vsdx"), "a");
     writeProgramFile(QStringLiteral("Samples/b.vsdx"), "b");
     writeProgramFile(QStringLiteral("Samples/c.vsdx"), "c");
-    app::Form1& window = loadedForm();
+    loadedForm();
     const QStringList recorded = record().split(QLatin1Char('|'));
     ASSERT_EQ(recorded.size(), 3);
 
     // b is listed by the user already with the same text; a is listed under another spelling.
-    window.ListView1->append(sample(QStringLiteral("b.vsdx")));
-    window.ListView1->append(programFile(QStringLiteral("Samples//a.vsdx")));
-    window.PushButton11_Click();
+    listView().append(sample(QStringLiteral("b.vsdx")));
+    listView().append(programFile(QStringLiteral("Samples//a.vsdx")));
+    click("PushButton11");
     QStringList expected{sample(QStringLiteral("b.vsdx")), programFile(QStringLiteral("Samples//a.vsdx"))};
     for (const QString& path : recorded) {
         if (path != sample(QStringLiteral("b.vsdx")))
             expected << path;
     }
-    EXPECT_EQ(window.ListView1->paths(), expected);
+    EXPECT_EQ(listView().paths(), expected);
     expectQuestion(0);
 
-    window.PushButton11_Click();
-    EXPECT_EQ(window.ListView1->paths(), expected);
+    click("PushButton11");
+    EXPECT_EQ(listView().paths(), expected);
     expectQuestion(1);
     EXPECT_EQ(prompts.shown.size(), 2u); // answered No: nothing opened
 
     // A deleted sample is skipped without a word; Yes opens the samples folder.
-    window.ListView1->clearItems();
+    listView().clearItems();
     QFile::remove(sample(QStringLiteral("c.vsdx")));
     prompts.messageAnswers.push_back(core::MessageAnswer::Yes);
-    window.PushButton11_Click();
-    EXPECT_EQ(window.ListView1->count(), 2);
+    click("PushButton11");
+    EXPECT_EQ(listView().count(), 2);
     ASSERT_EQ(prompts.shown.size(), 4u);
     EXPECT_EQ(prompts.shown[3].kind, ShownPrompt::Kind::OpenFolder);
     EXPECT_EQ(prompts.shown[3].text, programFile(QStringLiteral("Samples/")));
@@ -102,7 +102,7 @@ TEST_F(Samples, EachLoadAddsWhatIsMissingInRecordOrderAndAlwaysAsks)
 
 TEST_F(Samples, MissingOrEmptyRecordAddsNothingButStillAsks)
 {
-    app::Form1& window = form();
+    form();
     struct Case
     {
         const char* name;
@@ -114,8 +114,8 @@ TEST_F(Samples, MissingOrEmptyRecordAddsNothingButStillAsks)
         if (c.stored)
             settings->write(QStringLiteral("Snapshot"), *c.stored);
         prompts.shown.clear();
-        window.PushButton11_Click();
-        EXPECT_EQ(window.ListView1->count(), 0);
+        click("PushButton11");
+        EXPECT_EQ(listView().count(), 0);
         EXPECT_EQ(prompts.messages(), QStringList{Question});
     }
 }

@@ -1,5 +1,6 @@
 #include "files/FolderWalk.h"
 
+#include "support/FilePermissionsApply.h"
 #include "support/TempTree.h"
 #include "support/ScriptedPrompts.h"
 
@@ -19,7 +20,7 @@ using files::GetSubDirectories2016;
 namespace {
 
 // Fails to list the folders it is told about, with the given error, as the file system would for a
-// folder without permission (which does not stop root) or one that is gone.
+// folder without permission or one that is gone.
 class FailingReader : public FolderReader
 {
 public:
@@ -105,14 +106,17 @@ TEST_F(FolderWalk, FoldersThatCannotBeListedAreDroppedSilently)
     EXPECT_TRUE(walk(QStringLiteral("A")).isEmpty());
 }
 
-TEST_F(FolderWalk, FolderWithoutPermissionIsDroppedWhenPermissionsApply)
+TEST_F(FolderWalk, FolderWithoutPermissionIsDropped)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, whom folder permissions do not stop; the reader seam test covers the rule";
     tree.folder(QStringLiteral("A/locked/below"));
     tree.folder(QStringLiteral("A/open"));
     ASSERT_EQ(::chmod(QFile::encodeName(tree.path(QStringLiteral("A/locked"))).constData(), 0), 0);
-    const QStringList folders = walk(QStringLiteral("A"));
+    QStringList folders;
+    {
+        // Root too, as CI runs the tests, is held to the folder's permissions.
+        const testsupport::FilePermissionsApply permissions;
+        folders = walk(QStringLiteral("A"));
+    }
     ::chmod(QFile::encodeName(tree.path(QStringLiteral("A/locked"))).constData(), 0755);
     EXPECT_EQ(folders, (QStringList{QStringLiteral("A/"), QStringLiteral("A/open/")}));
 }

@@ -11,11 +11,14 @@
 #include "vsdx/model/Engine.h"
 
 #include "reader/Fixture.h"
+#include "support/FilePermissionsApply.h"
 
 #include <QDir>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -185,27 +188,32 @@ public:
     void processEvents() override { }
 };
 
-// The final write fails: the run shows one error naming the file and no "Done.", and the earlier
-// output stays.
+// The output cannot be written: the run shows one error naming the file and no "Done.", and the
+// earlier output stays.
 TEST_F(EngineRunTest, AFailedFinalWriteIsOneErrorAndLeavesTheEarlierOutput)
 {
+    constexpr int CouldNotArrange = 3;
     const struct
     {
         const char* fault;
-        std::function<bool()> arrange; // false: the case cannot be made here
+        std::function<bool()> arrange; // in the child; false when the fault could not be made
+        const char* report; // the last line of the report after the error; nullptr: no report
     } cases[] = {
         {"a file size limit below the output's size",
          [] {
              signal(SIGXFSZ, SIG_IGN);
              const rlimit limit{16 * 1024, 16 * 1024};
              return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-         }},
+         },
+         nullptr},
+        // Found as the run creates its target, before any file is appended: every file is then
+        // reported as not joined.
         {"a read-only folder",
          [&] {
              fs::permissions(outputFolder, fs::perms::owner_read | fs::perms::owner_exec);
-             // Permissions do not bind the superuser.
-             return geteuid() != 0;
-         }},
+             return true;
+         },
+         "No joined drawing was written."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -214,8 +222,16 @@ TEST_F(EngineRunTest, AFailedFinalWriteIsOneErrorAndLeavesTheEarlierOutput)
         const pid_t child = fork();
         if (child == 0) {
             close(channel[0]);
+            // The child is held to file permissions as any user is, the superuser too (CI runs as
+            // root), for the rest of its life.
+            std::optional<testsupport::FilePermissionsApply> permissions;
+            try {
+                permissions.emplace();
+            } catch (const std::runtime_error&) {
+                _exit(CouldNotArrange);
+            }
             if (!c.arrange())
-                _exit(77);
+                _exit(CouldNotArrange);
             vsdx::Engine engine;
             testsupport::ScriptedPrompts prompts;
             RecordingPointer pointer;
@@ -230,11 +246,14 @@ TEST_F(EngineRunTest, AFailedFinalWriteIsOneErrorAndLeavesTheEarlierOutput)
                               {join::OutputChoice::Place::Folder, QString::fromStdString(outputFolder)},
                               progress,
                               trap);
-            // What was shown, a box to a line, then whether the run knew the write failed.
+            // What was shown, a box to a line (its title, first and last line), then whether the run
+            // knew the write failed.
             std::string said;
-            for (const auto& box : prompts.shown)
-                said +=
-                    box.title.toStdString() + "|" + box.text.section(QStringLiteral("\r\n"), 0, 0).toStdString() + "\n";
+            for (const auto& box : prompts.shown) {
+                const QString first = box.text.section(QStringLiteral("\r\n"), 0, 0);
+                const QString last = box.text.section(QStringLiteral("\r\n"), -1);
+                said += (box.title + QLatin1Char('|') + first + QLatin1Char('|') + last).toStdString() + "\n";
+            }
             said += result.outputWriteFailed && !result.joinedEverything ? "failed" : "succeeded";
             (void)!write(channel[1], said.data(), said.size());
             _exit(0);
@@ -248,10 +267,10 @@ TEST_F(EngineRunTest, AFailedFinalWriteIsOneErrorAndLeavesTheEarlierOutput)
         int status = 0;
         waitpid(child, &status, 0);
         fs::permissions(outputFolder, fs::perms::owner_all);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-            continue;
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == CouldNotArrange) << "the fault could not be made";
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        // One error box, naming the file; the run knows it failed and says no "Done.".
+        // One error box, naming the file, and the report where one follows; the run knows it
+        // failed and says no "Done.".
         std::istringstream lines(said);
         std::vector<std::string> shown;
         for (std::string line; std::getline(lines, line);)
@@ -259,8 +278,11 @@ TEST_F(EngineRunTest, AFailedFinalWriteIsOneErrorAndLeavesTheEarlierOutput)
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), "failed");
         shown.pop_back();
-        ASSERT_EQ(shown.size(), 1u) << said;
+        ASSERT_EQ(shown.size(), c.report ? 2u : 1u) << said;
         EXPECT_NE(shown[0].find("Application Error|Cannot write " + output + ":"), std::string::npos) << said;
+        if (c.report) {
+            EXPECT_TRUE(shown[1].ends_with(std::string("|") + c.report)) << said;
+        }
         EXPECT_TRUE(fileBytes(output) == earlier) << "the earlier output changed";
         EXPECT_EQ(folderEntries(outputFolder), std::vector<std::string>{"joined.vsdx"});
     }
