@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The drawing read from a binary file, in the terms of the Open XML parts it becomes: sheets of
+// cells, sections of rows, shapes with their text, pages and masters.
+namespace vsdx::vsd {
+
+struct Cell
+{
+    std::string name;
+    std::string value;
+    std::string unit; // "" when the value has no display unit worth keeping
+};
+
+struct Row
+{
+    std::string type; // geometry row type ("MoveTo"), empty for rows of other sections
+    std::string name; // the N of named rows (user cells, shape data)
+    std::optional<std::uint32_t> index; // IX
+    std::vector<Cell> cells;
+};
+
+struct Section
+{
+    std::string name; // "Character", "Geometry", ...
+    std::optional<std::uint32_t> index; // IX of indexed sections (Geometry)
+    std::vector<Cell> cells; // cells of the section itself (NoFill of a geometry)
+    std::vector<Row> rows;
+};
+
+struct Sheet
+{
+    std::vector<Cell> cells;
+    std::vector<Section> sections;
+
+    void set(const std::string& name, std::string value, std::string unit = {});
+    Section& section(const std::string& name, std::optional<std::uint32_t> index = std::nullopt);
+};
+
+// Text as the Text element holds it: plain runs between markers of character, paragraph and field
+// rows.
+struct TextPiece
+{
+    enum class Kind { Text, Character, Paragraph, Field };
+    Kind kind = Kind::Text;
+    std::uint32_t index = 0;
+    std::string text; // UTF-8: the run, or a field's displayed value
+};
+
+struct Media
+{
+    std::string bytes;
+    std::string extension; // "png", "bmp", "emf", "bin", ...
+    std::string contentType;
+    std::string foreignType; // "Bitmap", "EnhMetaFile", "MetaFile", "Object"
+    std::string compression; // "" when the part holds a whole file of its type
+    bool isObject = false;
+};
+
+struct Shape
+{
+    std::uint32_t id = 0;
+    std::string type = "Shape"; // "Shape", "Group", "Foreign", "Guide"
+    std::uint32_t parent = 0;
+    std::optional<std::uint32_t> master;
+    std::optional<std::uint32_t> masterShape;
+    std::optional<std::uint32_t> lineStyle;
+    std::optional<std::uint32_t> fillStyle;
+    std::optional<std::uint32_t> textStyle;
+    std::string name;
+    Sheet sheet;
+    bool hasText = false;
+    std::vector<TextPiece> text;
+    std::optional<Media> media;
+    std::vector<std::uint32_t> childOrder; // ids of member shapes, as the group lists them
+    std::vector<Shape> children;
+};
+
+struct Connect
+{
+    std::uint32_t fromSheet = 0;
+    std::string fromCell;
+    std::uint32_t toSheet = 0;
+    std::string toCell;
+};
+
+struct Page
+{
+    std::uint32_t id = 0;
+    std::string name;
+    bool isBackground = false;
+    std::optional<std::uint32_t> backPage;
+    Sheet sheet;
+    std::optional<std::uint32_t> lineStyle;
+    std::optional<std::uint32_t> fillStyle;
+    std::optional<std::uint32_t> textStyle;
+    std::vector<Shape> shapes;
+    std::vector<Connect> connects;
+};
+
+struct Master
+{
+    std::uint32_t id = 0;
+    std::string name;
+    Sheet sheet;
+    std::vector<Shape> shapes;
+};
+
+struct Style
+{
+    std::uint32_t id = 0;
+    std::string name;
+    std::optional<std::uint32_t> lineStyle;
+    std::optional<std::uint32_t> fillStyle;
+    std::optional<std::uint32_t> textStyle;
+    Sheet sheet;
+};
+
+struct Rgb
+{
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 0; // the file's transparency, 0 opaque
+};
+
+enum class DrawingKind { Drawing, Stencil, Template };
+
+struct Drawing
+{
+    int version = 11;
+    std::vector<Rgb> colours;
+    std::map<std::uint32_t, std::string> fonts; // by font id, UTF-8 names
+    std::vector<Style> styles;
+    std::vector<Page> pages;
+    std::vector<Master> masters;
+};
+
+} // namespace vsdx::vsd
