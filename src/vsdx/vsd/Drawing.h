@@ -23,6 +23,7 @@ struct Row
     std::string name; // the N of named rows (user cells, shape data)
     std::optional<std::uint32_t> index; // IX
     std::vector<Cell> cells;
+    bool isDeleted = false; // a row of the master's section that this shape's section leaves out
 };
 
 struct Section
@@ -31,6 +32,7 @@ struct Section
     std::optional<std::uint32_t> index; // IX of indexed sections (Geometry)
     std::vector<Cell> cells; // cells of the section itself (NoFill of a geometry)
     std::vector<Row> rows;
+    bool isDeleted = false; // a section of the master that this shape leaves out
 };
 
 struct Sheet

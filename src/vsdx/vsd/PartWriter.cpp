@@ -63,6 +63,10 @@ void writeSheet(pugi::xml_node parent, const Sheet& sheet)
         node.append_attribute("N") = section.name.c_str();
         if (section.index)
             node.append_attribute("IX") = *section.index;
+        if (section.isDeleted) {
+            node.append_attribute("Del") = "1";
+            continue;
+        }
         writeCells(node, section.cells);
         for (const Row& row : section.rows) {
             pugi::xml_node rowNode = node.append_child("Row");
@@ -72,7 +76,10 @@ void writeSheet(pugi::xml_node parent, const Sheet& sheet)
                 rowNode.append_attribute("IX") = *row.index;
             if (!row.type.empty())
                 rowNode.append_attribute("T") = row.type.c_str();
-            writeCells(rowNode, row.cells);
+            if (row.isDeleted)
+                rowNode.append_attribute("Del") = "1";
+            else
+                writeCells(rowNode, row.cells);
         }
     }
 }

@@ -377,7 +377,8 @@ Section readGeometrySection(const Chunk& list, std::uint32_t index,
     Section section;
     section.name = "Geometry";
     section.index = index;
-    for (const Chunk& record : list.children) {
+    for (const Chunk* rowRecord : list.orderedChildren()) {
+        const Chunk& record = *rowRecord;
         const ByteView bytes(record.data);
         if (record.type == type::Geometry) {
             if (const auto flags = bytes.u8(0)) {

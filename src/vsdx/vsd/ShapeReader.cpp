@@ -195,9 +195,20 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
         return;
     std::uint32_t layerIndex = 0;
     for (const Chunk& child : record.children) {
+        const ByteView bytes(child.data);
+        if (child.type == type::ForeignDataType) {
+            // Its image cells are properties; its type and format say what the data is.
+            readPropertyRecord(child, m_context, shape.sheet);
+            auto foreignType = bytes.u16(36);
+            if (bytes.u16(38) == 0x8)
+                foreignType = 4;
+            if (foreignType)
+                collected.foreignType = *foreignType;
+            collected.foreignFormat = bytes.u32(49).value_or(0);
+            continue;
+        }
         if (readPropertyRecord(child, m_context, shape.sheet))
             continue;
-        const ByteView bytes(child.data);
         switch (child.type) {
         case type::ShapeGroup:
         case type::ShapeShape:
@@ -209,7 +220,8 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             break;
         case type::CharList:
         case type::ParaList:
-            for (const Chunk& row : child.children) {
+            for (const Chunk* rowRecord : child.orderedChildren()) {
+                const Chunk& row = *rowRecord;
                 std::uint32_t count = 0;
                 if (row.type == type::CharIx) {
                     Row cells = readCharacterRow(row, m_context, count);
@@ -234,16 +246,6 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
                     collected.fields.push_back({});
             }
             break;
-        case type::ForeignDataType: {
-            auto foreignType = bytes.u16(36);
-            const auto mapMode = bytes.u16(38);
-            if (mapMode == 0x8)
-                foreignType = 4;
-            if (foreignType)
-                collected.foreignType = *foreignType;
-            collected.foreignFormat = bytes.u32(49).value_or(0);
-            break;
-        }
         case type::ForeignData:
             collected.foreignBytes = std::string(child.data);
             break;
@@ -255,9 +257,9 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             break;
         case type::ShapeList:
             if (collected.shapeOrder) {
-                for (const Chunk& entry : child.children) {
-                    if (entry.type == type::ShapeId) {
-                        if (const auto id = ByteView(entry.data).u32(0))
+                for (const Chunk* entry : child.orderedChildren()) {
+                    if (entry->type == type::ShapeId) {
+                        if (const auto id = ByteView(entry->data).u32(0))
                             collected.shapeOrder->push_back(*id);
                     }
                 }

@@ -20,6 +20,41 @@ const StreamNode* StreamNode::child(std::uint32_t childType) const
     return nullptr;
 }
 
+std::vector<const Chunk*> Chunk::orderedChildren() const
+{
+    std::vector<const Chunk*> byId;
+    for (const Chunk& child : children)
+        byId.push_back(&child);
+    std::stable_sort(byId.begin(), byId.end(), [](const Chunk* a, const Chunk* b) { return a->id < b->id; });
+
+    const ByteView bytes(data);
+    const auto headerLength = bytes.u32(0);
+    const auto listLength = bytes.u32(4);
+    if (!headerLength || !listLength || *listLength == 0)
+        return byId;
+    const std::uint64_t listAt = 8 + std::uint64_t(*headerLength);
+    if (listAt > bytes.size())
+        return byId;
+    const std::size_t count = std::min<std::uint64_t>(*listLength, bytes.size() - listAt) / 4;
+    std::vector<const Chunk*> ordered;
+    std::vector<bool> taken(byId.size(), false);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t id = *bytes.u32(static_cast<std::size_t>(listAt) + 4 * i);
+        for (std::size_t k = 0; k < byId.size(); ++k) {
+            if (!taken[k] && byId[k]->id == id) {
+                taken[k] = true;
+                ordered.push_back(byId[k]);
+                break;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < byId.size(); ++k) {
+        if (!taken[k])
+            ordered.push_back(byId[k]);
+    }
+    return ordered;
+}
+
 namespace {
 
 // Where the trailer's pointer sits in the VisioDocument stream.

@@ -17,6 +17,10 @@ struct Chunk
     unsigned level = 0;
     std::string_view data; // into the owning StreamNode's storage
     std::vector<Chunk> children;
+
+    // The children of a list record in the order the list gives (its ids of the children), those
+    // it leaves out after them by id; children by id when the list gives no order.
+    std::vector<const Chunk*> orderedChildren() const;
 };
 
 // A stream of the VisioDocument, reached through a pointer: either one record (a blob), a blob
