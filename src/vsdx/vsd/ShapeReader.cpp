@@ -120,6 +120,15 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
     }
     collect(record, shape, collected, 0);
     buildText(shape, collected);
+    if (shape.type == "Guide") {
+        // A guide is a drawing aid, never part of the printed page; its line is left to the editor.
+        for (Section& section : shape.sheet.sections) {
+            if (section.name != "Geometry")
+                continue;
+            std::erase_if(section.cells, [](const Cell& cell) { return cell.name == "NoShow"; });
+            section.cells.push_back(Cell{"NoShow", "1", {}});
+        }
+    }
 
     if (collected.foreignType) {
         Media media;
@@ -294,8 +303,13 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
         return static_cast<std::uint32_t>(static_cast<unsigned char>(collected.text[2 * i]))
             | static_cast<std::uint32_t>(static_cast<unsigned char>(collected.text[2 * i + 1])) << 8;
     };
-    while (length > 0 && unitAt(length - 1) == 0)
-        --length;
+    // The text ends at its first NUL; what follows is the writer's buffer, not text.
+    for (std::size_t i = 0; i < length; ++i) {
+        if (unitAt(i) == 0) {
+            length = i;
+            break;
+        }
+    }
 
     std::vector<Marker> markers = runMarkers(collected.characters, TextPiece::Kind::Character, length);
     const std::vector<Marker> paragraphMarkers = runMarkers(collected.paragraphs, TextPiece::Kind::Paragraph, length);

@@ -27,7 +27,7 @@ std::vector<const Chunk*> Chunk::orderedChildren() const
         byId.push_back(&child);
     std::stable_sort(byId.begin(), byId.end(), [](const Chunk* a, const Chunk* b) { return a->id < b->id; });
 
-    const ByteView bytes(data);
+    const ByteView bytes(dataAndTrailer);
     const auto headerLength = bytes.u32(0);
     const auto listLength = bytes.u32(4);
     if (!headerLength || !listLength || *listLength == 0)
@@ -287,8 +287,10 @@ private:
             if (length > bytes.size() - at)
                 damaged(m_fileLabel, "a record is longer than the stream that holds it");
             chunk.data = bytes.substr(at, length);
-            at += length;
-            at += std::min(trailerLength(chunk.type, list, chunk.level, flags), bytes.size() - at);
+            const std::size_t trailer = std::min(trailerLength(chunk.type, list, chunk.level, flags),
+                                                 bytes.size() - at - length);
+            chunk.dataAndTrailer = bytes.substr(at, length + trailer);
+            at += length + trailer;
             if (++m_chunks > MaxChunks)
                 damaged(m_fileLabel, "it holds more than " + std::to_string(MaxChunks) + " records");
 

@@ -16,6 +16,7 @@ struct Chunk
     std::uint32_t id = 0;
     unsigned level = 0;
     std::string_view data; // into the owning StreamNode's storage
+    std::string_view dataAndTrailer; // data and the trailer after it, where lists keep their order
     std::vector<Chunk> children;
 
     // The children of a list record in the order the list gives (its ids of the children), those
