@@ -64,6 +64,17 @@ struct Media
     bool isObject = false;
 };
 
+// A text field as the binary format stores it: a reference to a name of its shape (text fields) or a
+// number with its cell type and display format. Open XML keeps a field's displayed value in the text.
+struct Field
+{
+    bool isText = false;
+    std::int32_t nameId = -1; // text fields; -2: the master's field
+    double number = 0;
+    unsigned cellType = 0;
+    unsigned format = 0xffff; // 0xffff: unknown
+};
+
 struct Shape
 {
     std::uint32_t id = 0;
@@ -79,6 +90,10 @@ struct Shape
     bool hasText = false;
     std::vector<TextPiece> text;
     std::optional<Media> media;
+    bool hasFieldList = false;
+    std::vector<Field> fields;
+    std::vector<std::string> fieldValues; // displayed, in the order of the field markers
+    std::map<std::uint32_t, std::string> names; // the shape's own names, which text fields show
     std::vector<std::uint32_t> childOrder; // ids of member shapes, as the group lists them
     std::vector<Shape> children;
 };

@@ -167,19 +167,19 @@ void readFill(const ByteView& bytes, const RecordContext& context, Cells& cells)
     }
 }
 
-void readTextBlock(const ByteView& bytes, const RecordContext& context, Cells& cells)
+void readTextBlock(const ByteView& bytes, Cells& cells)
 {
     cells.measure("LeftMargin", 0);
     cells.measure("RightMargin", 9);
     cells.measure("TopMargin", 18);
     cells.measure("BottomMargin", 27);
     cells.byte("VerticalAlign", 36);
-    if (const auto index = bytes.u8(37)) {
-        // The text background is a palette index plus one; 0 and 255 leave it transparent.
-        if (*index != 0 && *index != 0xff)
-            cells.text("TextBkgnd", colourText(paletteColour(context, static_cast<std::uint8_t>(*index - 1))));
-        else
-            cells.text("TextBkgnd", "0");
+    // The text background is a palette index plus one, 0 and 255 leaving it transparent, and the
+    // colour itself beside it. Only a filled background is written: readers take the cell's presence
+    // for a filled background.
+    if (const auto index = bytes.u8(37); index && *index != 0 && *index != 0xff) {
+        if (const auto colour = rgbAt(bytes, 38))
+            putColour(cells, "TextBkgnd", *colour, "TextBkgndTrans");
     }
     cells.measure("DefaultTabStop", 42);
     cells.byte("TextDirection", 63);
@@ -237,7 +237,7 @@ bool readPropertyRecord(const Chunk& record, const RecordContext& context, Sheet
         return true;
     case type::Line: readLine(bytes, cells); return true;
     case type::FillAndShadow: readFill(bytes, context, cells); return true;
-    case type::TextBlock: readTextBlock(bytes, context, cells); return true;
+    case type::TextBlock: readTextBlock(bytes, cells); return true;
     case type::PageProps: readPageProps(cells); return true;
     case type::ForeignDataType: readForeignType(cells); return true;
     case type::Misc: readMisc(bytes, cells); return true;

@@ -1,6 +1,7 @@
 #include "vsdx/vsd/ShapeReader.h"
 
 #include "vsdx/vsd/ByteView.h"
+#include "vsdx/vsd/Fields.h"
 #include "vsdx/vsd/Values.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ constexpr std::uint32_t ForeignData = 0x0c;
 constexpr std::uint32_t OleList = 0x0d;
 constexpr std::uint32_t Text = 0x0e;
 constexpr std::uint32_t OleData = 0x1f;
+constexpr std::uint32_t NameList = 0x2c;
+constexpr std::uint32_t Name = 0x2d;
 constexpr std::uint32_t ShapeGroup = 0x47;
 constexpr std::uint32_t ShapeShape = 0x48;
 constexpr std::uint32_t ShapeGuide = 0x4d;
@@ -81,7 +84,6 @@ struct ShapeReader::Collected
     bool hasText = false;
     std::vector<Run> characters;
     std::vector<Run> paragraphs;
-    std::vector<std::string> fields;
     std::map<std::uint32_t, const Chunk*> shapeData;
     std::uint32_t geometryCount = 0;
     std::optional<unsigned> foreignType;
@@ -250,9 +252,20 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             collected.hasText = true;
             break;
         case type::FieldList:
-            for (const Chunk& field : child.children) {
-                if (field.type == type::TextField)
-                    collected.fields.push_back({});
+            shape.hasFieldList = true;
+            for (const Chunk* field : child.orderedChildren()) {
+                if (field->type == type::TextField)
+                    shape.fields.push_back(readField(*field, m_context.version));
+            }
+            break;
+        case type::NameList:
+            for (const Chunk& name : child.children) {
+                if (name.type != type::Name)
+                    continue;
+                std::string text = m_context.version >= 11 ? utf8FromUtf16(name.data) : utf8FromCodePage(name.data, 0);
+                if (const auto end = text.find('\0'); end != std::string::npos)
+                    text.erase(end);
+                shape.names[name.id] = std::move(text);
             }
             break;
         case type::ForeignData:
@@ -360,8 +373,7 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
         if (isWide && unitAt(i) == 0xfffc) {
             flush(i);
             from = i + 1;
-            std::string value = fieldIndex < collected.fields.size() ? collected.fields[fieldIndex] : std::string();
-            shape.text.push_back(TextPiece{TextPiece::Kind::Field, static_cast<std::uint32_t>(fieldIndex), value});
+            shape.text.push_back(TextPiece{TextPiece::Kind::Field, static_cast<std::uint32_t>(fieldIndex), {}});
             ++fieldIndex;
         }
     }

@@ -3,6 +3,7 @@
 #include "vsdx/vsd/CompoundFile.h"
 #include "vsdx/vsd/Damage.h"
 #include "vsdx/vsd/DrawingReader.h"
+#include "vsdx/vsd/Fields.h"
 #include "vsdx/vsd/MasterGeometry.h"
 #include "vsdx/vsd/PartWriter.h"
 #include "vsdx/vsd/StreamTree.h"
@@ -32,6 +33,7 @@ vsdx::PackageBuilder readVsd(const std::string& bytes, const std::string& fileLa
     const StreamNode trailer = readStreamTree(document, version, fileLabel);
     Drawing drawing = readDrawing(trailer, version, fileLabel);
     markLeftOutGeometry(drawing);
+    resolveFields(drawing);
     vsdx::PackageBuilder package;
     writeParts(drawing, package);
     return package;
