@@ -369,8 +369,8 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
         }
         if (i == length)
             break;
-        // U+FFFC stands for a field: its row's value is shown in its place.
-        if (isWide && unitAt(i) == 0xfffc) {
+        // U+FFFC (0x1E in format 6 text) stands for a field: its value is shown in its place.
+        if (unitAt(i) == (isWide ? 0xfffcu : 0x1eu)) {
             flush(i);
             from = i + 1;
             shape.text.push_back(TextPiece{TextPiece::Kind::Field, static_cast<std::uint32_t>(fieldIndex), {}});
