@@ -8,6 +8,8 @@ namespace vsdx::vsd {
 
 namespace {
 
+bool isGeometry(const Section& section) { return section.name == "Geometry" && !section.isDeleted; }
+
 struct MasterShapes
 {
     std::map<std::uint32_t, const Shape*> byId;
@@ -24,10 +26,52 @@ void index(const std::vector<Shape>& shapes, MasterShapes& into)
     }
 }
 
-bool isGeometry(const Section& section) { return section.name == "Geometry" && !section.isDeleted; }
+
+// The formula cell holding a row's point list: E of a NURBSTo row, A of a PolylineTo row.
+const char* pointListCell(const Row& row)
+{
+    if (row.type == "NURBSTo")
+        return "E";
+    if (row.type == "PolylineTo")
+        return "A";
+    return nullptr;
+}
+
+bool hasCell(const Row& row, const std::string& name)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), [&name](const Cell& cell) { return cell.name == name; });
+}
+
+// A row whose point list the binary file leaves to the master's row: readers of Open XML take a
+// row's cells from the shape alone once it has the row, so the master's list is written into it.
+void copyMasterPointLists(Shape& shape, const Shape& masterShape)
+{
+    for (Section& section : shape.sheet.sections) {
+        if (!isGeometry(section))
+            continue;
+        for (Row& row : section.rows) {
+            const char* cell = pointListCell(row);
+            if (!cell || row.isDeleted || hasCell(row, cell))
+                continue;
+            for (const Section& inherited : masterShape.sheet.sections) {
+                if (!isGeometry(inherited) || inherited.index != section.index)
+                    continue;
+                for (const Row& masterRow : inherited.rows) {
+                    if (masterRow.index != row.index || masterRow.type != row.type)
+                        continue;
+                    for (const Cell& masterCell : masterRow.cells) {
+                        if (masterCell.name == cell)
+                            row.cells.push_back(masterCell);
+                    }
+                }
+            }
+        }
+    }
+}
 
 void markShape(Shape& shape, const Shape& masterShape)
 {
+    copyMasterPointLists(shape, masterShape);
     std::set<std::uint32_t> local;
     for (const Section& section : shape.sheet.sections) {
         if (isGeometry(section) && section.index)

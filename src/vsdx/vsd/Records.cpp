@@ -369,6 +369,140 @@ std::optional<std::string> shapeDataFormula(const Chunk& data)
     return std::nullopt;
 }
 
+// Where the formula block of a cell starts in a row record: blocks are [length u32, byte, cell
+// index byte, ...] from start on. Returns the offset after the cell index, or std::nullopt.
+std::optional<std::size_t> formulaBlock(const ByteView& bytes, std::size_t start, unsigned cell,
+                                        std::size_t& blockLength)
+{
+    std::size_t at = start;
+    for (int guard = 0; guard < 64 && bytes.contains(at, 6); ++guard) {
+        const std::uint32_t length = *bytes.u32(at);
+        const unsigned index = *bytes.u8(at + 5);
+        if (index == cell) {
+            blockLength = length;
+            return at + 6;
+        }
+        if (length < 6 || index > cell)
+            return std::nullopt;
+        at += length;
+    }
+    return std::nullopt;
+}
+
+// A value of a formula's argument list: a double after 0x20, else a 16-bit integer.
+std::optional<double> typedValue(const ByteView& bytes, std::size_t& at, std::uint8_t valueType)
+{
+    if (valueType == 0x20) {
+        const auto value = bytes.f64(at);
+        at += 8;
+        return value;
+    }
+    const auto value = bytes.u16(at);
+    at += 2;
+    return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+// The NURBS() formula a NURBSTo row keeps in its own record (its cell E).
+std::optional<std::string> inlineNurbs(const ByteView& bytes)
+{
+    std::size_t length = 0;
+    const auto found = formulaBlock(bytes, 61, 6, length);
+    if (!found)
+        return std::nullopt;
+    std::size_t at = *found;
+    const std::size_t end = std::min(bytes.size(), at - 6 + length);
+    const auto paramType = bytes.u8(at++);
+    if (!paramType)
+        return std::nullopt;
+    double lastKnot = 0;
+    unsigned degree = 3;
+    unsigned xType = 1;
+    unsigned yType = 1;
+    std::vector<double> values;
+    if (*paramType == 0x8a) {
+        const auto knot = bytes.f64(at);
+        const auto degreeValue = bytes.u16(at + 8);
+        const auto x = bytes.u8(at + 10);
+        const auto y = bytes.u8(at + 11);
+        const auto count = bytes.u32(at + 12);
+        if (!knot || !degreeValue || !x || !y || !count)
+            return std::nullopt;
+        lastKnot = *knot;
+        degree = *degreeValue;
+        xType = *x;
+        yType = *y;
+        at += 16;
+        for (std::uint32_t i = 0; i < *count && bytes.contains(at, 32) && at < end; ++i, at += 32) {
+            for (std::size_t k = 0; k < 4; ++k)
+                values.push_back(*bytes.f64(at + 8 * k));
+        }
+    } else {
+        const auto knot = typedValue(bytes, at, *paramType);
+        at += 1;
+        const auto degreeValue = bytes.u16(at);
+        const auto x = bytes.u16(at + 3);
+        const auto y = bytes.u16(at + 6);
+        if (!knot || !degreeValue || !x || !y)
+            return std::nullopt;
+        lastKnot = *knot;
+        degree = *degreeValue;
+        xType = *x & 0xff;
+        yType = *y & 0xff;
+        at += 8;
+        auto flag = bytes.u8(at++);
+        while (flag && *flag != 0x81 && at < end) {
+            const auto controlX = typedValue(bytes, at, *flag);
+            const auto yKind = bytes.u8(at++);
+            const auto controlY = yKind ? typedValue(bytes, at, *yKind) : std::nullopt;
+            double weights[2] = {0, 0};
+            for (double& value : weights) {
+                const auto kind = bytes.u8(at++);
+                if (kind == 0x20 || kind == 0x62) {
+                    const auto read = typedValue(bytes, at, *kind);
+                    value = read.value_or(0);
+                }
+            }
+            if (!controlX || !controlY)
+                return std::nullopt;
+            values.insert(values.end(), {*controlX, *controlY, weights[0], weights[1]});
+            flag = bytes.u8(at++);
+        }
+    }
+    std::string text = "NURBS(" + numberText(lastKnot).value_or("0") + ", " + std::to_string(degree) + ", "
+        + std::to_string(xType) + ", " + std::to_string(yType);
+    for (const double value : values)
+        text += ", " + numberText(value).value_or("0");
+    return text + ")";
+}
+
+// The POLYLINE() formula a PolylineTo row keeps in its own record (its cell A).
+std::optional<std::string> inlinePolyline(const ByteView& bytes)
+{
+    std::size_t length = 0;
+    const auto found = formulaBlock(bytes, 29, 2, length);
+    if (!found)
+        return std::nullopt;
+    std::size_t at = *found;
+    const std::size_t end = std::min(bytes.size(), at - 6 + length);
+    const auto xType = bytes.u16(at + 1);
+    const auto yType = bytes.u16(at + 4);
+    if (!xType || !yType)
+        return std::nullopt;
+    at += 6;
+    std::string text = "POLYLINE(" + std::to_string(*xType & 0xff) + ", " + std::to_string(*yType & 0xff);
+    auto flag = bytes.u8(at++);
+    while (flag && *flag != 0x81 && at < end) {
+        const auto x = typedValue(bytes, at, *flag);
+        const auto yKind = bytes.u8(at++);
+        const auto y = yKind ? typedValue(bytes, at, *yKind) : std::nullopt;
+        if (!x || !y)
+            return std::nullopt;
+        text += ", " + numberText(*x).value_or("0") + ", " + numberText(*y).value_or("0");
+        flag = bytes.u8(at++);
+    }
+    return text + ")";
+}
+
 } // namespace
 
 Section readGeometrySection(const Chunk& list, std::uint32_t index,
@@ -437,6 +571,11 @@ Section readGeometrySection(const Chunk& list, std::uint32_t index,
                             cells.text("E", std::move(*formula));
                     }
                 }
+            } else if (auto formula = inlineNurbs(bytes)) {
+                cells.text("E", std::move(*formula));
+            } else {
+                row.type = "LineTo"; // no control points: readers draw a line to the end point
+                row.cells.resize(std::min<std::size_t>(row.cells.size(), 2));
             }
         } else if (record.type == type::PolylineTo) {
             if (bytes.u8(19) == 0x8b) {
@@ -446,6 +585,10 @@ Section readGeometrySection(const Chunk& list, std::uint32_t index,
                             cells.text("A", std::move(*formula));
                     }
                 }
+            } else if (auto formula = inlinePolyline(bytes)) {
+                cells.text("A", std::move(*formula));
+            } else {
+                row.type = "LineTo";
             }
         }
         section.rows.push_back(std::move(row));

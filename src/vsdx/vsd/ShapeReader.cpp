@@ -40,6 +40,12 @@ constexpr std::uint32_t ShapeData = 0xd1;
 constexpr int MaxRecordDepth = 16;
 constexpr std::uint32_t None = 0xffffffff;
 
+bool isShapeRecord(std::uint32_t recordType)
+{
+    return recordType == type::ShapeGroup || recordType == type::ShapeShape || recordType == type::ShapeForeign
+        || recordType == type::ShapeGuide;
+}
+
 std::optional<std::uint32_t> reference(const ByteView& bytes, std::size_t offset)
 {
     const auto value = bytes.u32(offset);
@@ -74,6 +80,18 @@ std::vector<Marker> runMarkers(const std::vector<Run>& runs, TextPiece::Kind kin
         position += run.count;
     }
     return markers;
+}
+
+void gatherShapeData(const Chunk& record, std::map<std::uint32_t, const Chunk*>& into, int depth)
+{
+    if (depth > MaxRecordDepth)
+        return;
+    for (const Chunk& child : record.children) {
+        if (child.type == type::ShapeData)
+            into.emplace(child.id, &child);
+        else if (!isShapeRecord(child.type))
+            gatherShapeData(child, into, depth + 1);
+    }
 }
 
 } // namespace
@@ -115,11 +133,9 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
 
     Collected collected;
     collected.shapeOrder = &shape.childOrder;
-    // Point lists are records of their own that rows name by id: gather them first.
-    for (const Chunk& child : record.children) {
-        if (child.type == type::ShapeData)
-            collected.shapeData[child.id] = &child;
-    }
+    // Point lists are records of their own, kept in a list of the shape, that rows name by id:
+    // gather them first.
+    gatherShapeData(record, collected.shapeData, 0);
     collect(record, shape, collected, 0);
     buildText(shape, collected);
     if (shape.type == "Guide") {
