@@ -4,7 +4,10 @@
 
 namespace ossiline::vsdfixture {
 
-void putU8(std::string& out, std::uint8_t value) { out += static_cast<char>(value); }
+void putU8(std::string& out, std::uint8_t value)
+{
+    out += static_cast<char>(value);
+}
 void putU16(std::string& out, std::uint16_t value)
 {
     putU8(out, static_cast<std::uint8_t>(value & 0xff));
@@ -56,7 +59,8 @@ DocumentBuilder::DocumentBuilder()
 
 DocumentBuilder::Pointer DocumentBuilder::addStream(std::uint32_t type, std::uint16_t format, const std::string& stored)
 {
-    Pointer pointer{type, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(stored.size()), format};
+    Pointer pointer{
+        type, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(stored.size()), format};
     m_bytes += stored;
     return pointer;
 }
@@ -77,8 +81,8 @@ std::string DocumentBuilder::chunkBytes(const std::vector<Record>& records)
     return out;
 }
 
-DocumentBuilder::Pointer DocumentBuilder::addChunks(std::uint32_t type, const std::vector<Record>& records,
-                                                    std::uint16_t formatLow)
+DocumentBuilder::Pointer
+DocumentBuilder::addChunks(std::uint32_t type, const std::vector<Record>& records, std::uint16_t formatLow)
 {
     return addStream(type, static_cast<std::uint16_t>(0xd0 | formatLow), chunkBytes(records));
 }
@@ -98,8 +102,10 @@ std::string DocumentBuilder::listBytes(const std::string& record, const std::vec
     return out;
 }
 
-DocumentBuilder::Pointer DocumentBuilder::addList(std::uint32_t type, const std::string& record,
-                                                  const std::vector<Pointer>& pointers, std::uint16_t formatLow)
+DocumentBuilder::Pointer DocumentBuilder::addList(std::uint32_t type,
+                                                  const std::string& record,
+                                                  const std::vector<Pointer>& pointers,
+                                                  std::uint16_t formatLow)
 {
     return addStream(type, static_cast<std::uint16_t>(0x50 | formatLow), listBytes(record, pointers));
 }
@@ -165,7 +171,10 @@ std::string compoundFile(const std::string& name, std::string stream)
     std::string data = stream;
     data.resize(std::size_t(dataSectors) * SectorSize, '\0');
 
-    const auto entry = [](const std::string& entryName, std::uint8_t type, std::uint32_t child, std::uint32_t start,
+    const auto entry = [](const std::string& entryName,
+                          std::uint8_t type,
+                          std::uint32_t child,
+                          std::uint32_t start,
                           std::uint32_t length) {
         std::string out;
         for (const char c : entryName)
@@ -248,8 +257,8 @@ std::string listRecord(const std::vector<std::uint32_t>& ids)
     return out;
 }
 
-std::vector<Record> pageRecords(std::uint32_t backPage, double width, double height, std::uint32_t shapeId,
-                                double x, double y)
+std::vector<Record>
+pageRecords(std::uint32_t backPage, double width, double height, std::uint32_t shapeId, double x, double y)
 {
     std::vector<Record> records;
     std::string page;

@@ -46,7 +46,9 @@ public:
     // A stream of records (format 0xd0, | 1 for a foreground page).
     Pointer addChunks(std::uint32_t type, const std::vector<Record>& records, std::uint16_t formatLow = 0);
     // A blob that lists pointers (format 0x50): its own record bytes, then the list.
-    Pointer addList(std::uint32_t type, const std::string& record, const std::vector<Pointer>& pointers,
+    Pointer addList(std::uint32_t type,
+                    const std::string& record,
+                    const std::vector<Pointer>& pointers,
                     std::uint16_t formatLow = 0);
     // The stream's bytes of a list blob, for tests that store it otherwise (compressed).
     static std::string listBytes(const std::string& record, const std::vector<Pointer>& pointers);

@@ -76,7 +76,9 @@ TEST_P(CorpusDrawing, DrawsAsTheSource)
     EXPECT_GE(equal, corpusCase.equalPages) << firstDifference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusDrawing, testing::ValuesIn(corpusCases),
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         CorpusDrawing,
+                         testing::ValuesIn(corpusCases),
                          [](const testing::TestParamInfo<CorpusCase>& info) {
                              return testreader::testNameOf(info.param.file);
                          });

@@ -107,9 +107,11 @@ struct FaultCase
 };
 
 const FaultCase faultCases[] = {
-    {"NotACompoundFile", [] { return std::string("Visio (TM) Drawing\r\n but not in a compound file"); },
+    {"NotACompoundFile",
+     [] { return std::string("Visio (TM) Drawing\r\n but not in a compound file"); },
      "no OLE2 compound file"},
-    {"NoVisioDocumentStream", [] { return compoundFile("Contents", backgroundDocument(false)); },
+    {"NoVisioDocumentStream",
+     [] { return compoundFile("Contents", backgroundDocument(false)); },
      "has no VisioDocument stream"},
     {"TruncatedStream", truncatedStream, "lies outside the stream"},
     {"PointerIntoItself", pointerIntoItself, "points back into itself"},
@@ -137,7 +139,9 @@ TEST_P(Fault, IsRefusedWithItsReason)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, Fault, testing::ValuesIn(faultCases),
+INSTANTIATE_TEST_SUITE_P(Drawings,
+                         Fault,
+                         testing::ValuesIn(faultCases),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 } // namespace

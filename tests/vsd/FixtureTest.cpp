@@ -60,7 +60,9 @@ TEST_P(BackgroundPage, KeepsItsLinkAndDrawsAsTheSource)
     EXPECT_NE(std::string::npos, parts.at("visio/pages/page1.xml").find("<Shape ID=\"1\""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, BackgroundPage, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Streams,
+                         BackgroundPage,
+                         testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Compressed" : "Plain"; });
 
 } // namespace

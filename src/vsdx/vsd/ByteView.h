@@ -15,7 +15,10 @@ class ByteView
 {
 public:
     ByteView() = default;
-    explicit ByteView(std::string_view bytes) : m_bytes(bytes) {}
+    explicit ByteView(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     std::size_t size() const { return m_bytes.size(); }
     std::string_view bytes() const { return m_bytes; }
@@ -41,7 +44,8 @@ public:
         if (!contains(offset, 4))
             return std::nullopt;
         return static_cast<std::uint32_t>(byte(offset)) | static_cast<std::uint32_t>(byte(offset + 1)) << 8
-            | static_cast<std::uint32_t>(byte(offset + 2)) << 16 | static_cast<std::uint32_t>(byte(offset + 3)) << 24;
+               | static_cast<std::uint32_t>(byte(offset + 2)) << 16
+               | static_cast<std::uint32_t>(byte(offset + 3)) << 24;
     }
     std::optional<double> f64(std::size_t offset) const
     {

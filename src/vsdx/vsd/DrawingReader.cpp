@@ -42,7 +42,7 @@ constexpr std::uint32_t None = 0xffffffff;
 bool isShape(std::uint32_t recordType)
 {
     return recordType == type::ShapeGroup || recordType == type::ShapeShape || recordType == type::ShapeForeign
-        || recordType == type::ShapeGuide;
+           || recordType == type::ShapeGuide;
 }
 
 std::optional<std::uint32_t> reference(const ByteView& bytes, std::size_t offset)
@@ -71,7 +71,8 @@ std::string terminatedText(std::string_view bytes, bool isWide, std::size_t maxU
 class DocumentReader
 {
 public:
-    DocumentReader(int version, const std::string& fileLabel) : m_fileLabel(fileLabel)
+    DocumentReader(int version, const std::string& fileLabel)
+        : m_fileLabel(fileLabel)
     {
         m_drawing.version = version;
         m_context.version = version;
@@ -186,10 +187,17 @@ private:
     // part of the face name.
     static unsigned characterSetFromName(std::string& name)
     {
-        static const std::pair<const char*, unsigned> suffixes[] = {
-            {" CE", 0xee},     {" Cyrillic", 0xcc}, {" Cyr", 0xcc},    {" CYR", 0xcc},    {" Baltic", 0xba},
-            {" Greek", 0xa1},  {" Tur", 0xa2},      {" TUR", 0xa2},    {" Hebrew", 0xb1}, {" Arabic", 0xb2},
-            {" Thai", 0xde}};
+        static const std::pair<const char*, unsigned> suffixes[] = {{" CE", 0xee},
+                                                                    {" Cyrillic", 0xcc},
+                                                                    {" Cyr", 0xcc},
+                                                                    {" CYR", 0xcc},
+                                                                    {" Baltic", 0xba},
+                                                                    {" Greek", 0xa1},
+                                                                    {" Tur", 0xa2},
+                                                                    {" TUR", 0xa2},
+                                                                    {" Hebrew", 0xb1},
+                                                                    {" Arabic", 0xb2},
+                                                                    {" Thai", 0xde}};
         for (const auto& [suffix, characterSet] : suffixes) {
             const std::string_view tail(suffix);
             if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
@@ -322,8 +330,8 @@ private:
                 if (at == shapes[i].id)
                     damaged(m_fileLabel, "shape " + std::to_string(at) + " is a member of itself");
                 if (++depth > format::MaxShapeDepth)
-                    damaged(m_fileLabel, "groups are nested deeper than " + std::to_string(format::MaxShapeDepth)
-                                             + " levels");
+                    damaged(m_fileLabel,
+                            "groups are nested deeper than " + std::to_string(format::MaxShapeDepth) + " levels");
                 const auto up = byId.find(at);
                 if (up == byId.end() || shapes[up->second].type != "Group")
                     break;
@@ -331,7 +339,8 @@ private:
             }
             members[parent].push_back(i);
         }
-        const auto ordered = [](std::vector<std::size_t> indexes, const std::vector<std::uint32_t>& order,
+        const auto ordered = [](std::vector<std::size_t> indexes,
+                                const std::vector<std::uint32_t>& order,
                                 const std::vector<Shape>& all) {
             std::vector<std::size_t> result;
             for (const std::uint32_t id : order) {

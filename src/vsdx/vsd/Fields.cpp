@@ -21,66 +21,111 @@ std::string fixed(double value, int precision, bool isGeneral)
     if (value < 0.0001 && value > -0.0001)
         value = 0;
     char buffer[64];
-    const auto result = isGeneral
-        ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision)
-        : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    const auto result =
+        isGeneral ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision)
+                  : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     return std::string(buffer, result.ptr);
 }
 
 double converted(unsigned cellType, double number)
 {
     switch (cellType) {
-    case 33: return number * 100.0;
-    case 43: return number / 7.0;
-    case 45: return number * 24.0;
-    case 46: return number * 24.0 * 60.0;
-    case 47: return number * 24.0 * 60.0 * 60.0;
-    case 50: return number * 72.0;
-    case 51: return number * 6.0;
-    case 53: return number * 67.75;
-    case 54: return number * 5.644444444444;
-    case 66: return number * 0.0833333333;
-    case 69: return number * 2.54;
-    case 68: return number / 63360;
-    case 70: return number * 25.4;
-    case 71: return number * 0.0254;
-    case 72: return number * 0.0000254;
-    case 75: return number * 0.0277777778;
-    case 76: return number / 72913.386;
-    case 81: return number * 57.2957795;
-    default: return number;
+    case 33:
+        return number * 100.0;
+    case 43:
+        return number / 7.0;
+    case 45:
+        return number * 24.0;
+    case 46:
+        return number * 24.0 * 60.0;
+    case 47:
+        return number * 24.0 * 60.0 * 60.0;
+    case 50:
+        return number * 72.0;
+    case 51:
+        return number * 6.0;
+    case 53:
+        return number * 67.75;
+    case 54:
+        return number * 5.644444444444;
+    case 66:
+        return number * 0.0833333333;
+    case 69:
+        return number * 2.54;
+    case 68:
+        return number / 63360;
+    case 70:
+        return number * 25.4;
+    case 71:
+        return number * 0.0254;
+    case 72:
+        return number * 0.0000254;
+    case 75:
+        return number * 0.0277777778;
+    case 76:
+        return number / 72913.386;
+    case 81:
+        return number * 57.2957795;
+    default:
+        return number;
     }
 }
 
 const char* unitSuffix(unsigned cellType)
 {
     switch (cellType) {
-    case 33: return "%";
-    case 36: return " acres";
-    case 37: return " ha";
-    case 43: return " ew.";
-    case 44: return " ed.";
-    case 45: return " eh.";
-    case 46: return " em.";
-    case 47: return " es.";
-    case 50: return " pt";
-    case 51: return " p";
-    case 53: return " d";
-    case 54: return " c";
-    case 65: return " in";
-    case 66: return " ft";
-    case 69: return " cm";
-    case 68: return " mi";
-    case 70: return " mm";
-    case 71: return " m";
-    case 72: return " km";
-    case 75: return " yd";
-    case 76: return " nm.";
-    case 83: return " rad";
-    case 84: return " min";
-    case 85: return " sec";
-    case 81: return " deg";
-    default: return "";
+    case 33:
+        return "%";
+    case 36:
+        return " acres";
+    case 37:
+        return " ha";
+    case 43:
+        return " ew.";
+    case 44:
+        return " ed.";
+    case 45:
+        return " eh.";
+    case 46:
+        return " em.";
+    case 47:
+        return " es.";
+    case 50:
+        return " pt";
+    case 51:
+        return " p";
+    case 53:
+        return " d";
+    case 54:
+        return " c";
+    case 65:
+        return " in";
+    case 66:
+        return " ft";
+    case 69:
+        return " cm";
+    case 68:
+        return " mi";
+    case 70:
+        return " mm";
+    case 71:
+        return " m";
+    case 72:
+        return " km";
+    case 75:
+        return " yd";
+    case 76:
+        return " nm.";
+    case 83:
+        return " rad";
+    case 84:
+        return " min";
+    case 85:
+        return " sec";
+    case 81:
+        return " deg";
+    default:
+        return "";
     }
 }
 
@@ -101,45 +146,112 @@ std::string dateText(const char* format, double days)
 const char* dateFormat(unsigned format)
 {
     switch (format) {
-    case 20: return "%a";
-    case 21: return "%A";
+    case 20:
+        return "%a";
+    case 21:
+        return "%A";
     case 22:
-    case 23: return "%m/%d/%y";
-    case 24: return "%b %e, %Y";
-    case 25: return "%B %e, %Y";
-    case 26: return "%e/%m/%y";
-    case 27: return "%d/%m/%y";
-    case 28: return "%e %b, %Y";
-    case 29: return "%e %B, %Y";
-    case 30: return "%r";
+    case 23:
+        return "%m/%d/%y";
+    case 24:
+        return "%b %e, %Y";
+    case 25:
+        return "%B %e, %Y";
+    case 26:
+        return "%e/%m/%y";
+    case 27:
+        return "%d/%m/%y";
+    case 28:
+        return "%e %b, %Y";
+    case 29:
+        return "%e %B, %Y";
+    case 30:
+        return "%r";
     case 31:
     case 32:
     case 33:
-    case 34: return "%H:%m:%S";
+    case 34:
+        return "%H:%m:%S";
     case 35:
-    case 36: return "%I:%m %p";
-    case 46: case 66: case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75: case 80:
-    case 81: return "%X";
-    case 44: case 45: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 57: case 58: case 59:
-    case 60: case 61: case 62: case 63: case 64: case 65: case 76: case 77: case 78: case 79: case 200: case 217:
-    case 218: case 219: case 220: case 221: return "%m/%d/%Y";
-    case 201: return "%A, %B %d, %Y";
-    case 202: return "%B %e, %Y";
-    case 203: return "%m/%d/%y";
-    case 204: return "%Y-%m-%d";
-    case 205: return "%e-%b-%y";
-    case 206: return "%m.%d.%Y";
-    case 207: return "%b.%d, %y";
-    case 208: return "%e %B %Y";
-    case 209: return "%B %y";
-    case 210: return "%b-%y";
-    case 211: return "%m/%d/%Y %I:%m %p";
-    case 212: return "%m/%d/%Y %I:%m:%S %p";
-    case 213: return "%I:%m %p";
-    case 214: return "%I:%m:%S %p";
-    case 215: return "%H:%m";
-    case 216: return "%H:%m:%S";
-    default: return nullptr;
+    case 36:
+        return "%I:%m %p";
+    case 46:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 80:
+    case 81:
+        return "%X";
+    case 44:
+    case 45:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 76:
+    case 77:
+    case 78:
+    case 79:
+    case 200:
+    case 217:
+    case 218:
+    case 219:
+    case 220:
+    case 221:
+        return "%m/%d/%Y";
+    case 201:
+        return "%A, %B %d, %Y";
+    case 202:
+        return "%B %e, %Y";
+    case 203:
+        return "%m/%d/%y";
+    case 204:
+        return "%Y-%m-%d";
+    case 205:
+        return "%e-%b-%y";
+    case 206:
+        return "%m.%d.%Y";
+    case 207:
+        return "%b.%d, %y";
+    case 208:
+        return "%e %B %Y";
+    case 209:
+        return "%B %y";
+    case 210:
+        return "%b-%y";
+    case 211:
+        return "%m/%d/%Y %I:%m %p";
+    case 212:
+        return "%m/%d/%Y %I:%m:%S %p";
+    case 213:
+        return "%I:%m %p";
+    case 214:
+        return "%I:%m:%S %p";
+    case 215:
+        return "%H:%m";
+    case 216:
+        return "%H:%m:%S";
+    default:
+        return nullptr;
     }
 }
 
@@ -150,16 +262,26 @@ std::string numberText(const Field& field)
     const double value = converted(field.cellType, field.number);
     const std::string unit = unitSuffix(field.cellType);
     switch (field.format) {
-    case 0: return fixed(value, 4, true);
-    case 1: return fixed(value, 4, true) + unit;
-    case 2: return fixed(value, 0, false);
-    case 3: return fixed(value, 0, false) + unit;
-    case 4: return fixed(value, 1, false);
-    case 5: return fixed(value, 1, false) + unit;
-    case 6: return fixed(value, 2, false);
-    case 7: return fixed(value, 2, false) + unit;
-    case 8: return fixed(value, 3, false);
-    case 9: return fixed(value, 3, false) + unit;
+    case 0:
+        return fixed(value, 4, true);
+    case 1:
+        return fixed(value, 4, true) + unit;
+    case 2:
+        return fixed(value, 0, false);
+    case 3:
+        return fixed(value, 0, false) + unit;
+    case 4:
+        return fixed(value, 1, false);
+    case 5:
+        return fixed(value, 1, false) + unit;
+    case 6:
+        return fixed(value, 2, false);
+    case 7:
+        return fixed(value, 2, false) + unit;
+    case 8:
+        return fixed(value, 3, false);
+    case 9:
+        return fixed(value, 3, false) + unit;
     default:
         break;
     }
@@ -194,7 +316,8 @@ void resolveOwn(std::vector<Shape>& shapes)
     }
 }
 
-void resolveInstances(std::vector<Shape>& shapes, const std::map<std::uint32_t, MasterShapes>& masters,
+void resolveInstances(std::vector<Shape>& shapes,
+                      const std::map<std::uint32_t, MasterShapes>& masters,
                       std::optional<std::uint32_t> inheritedMaster)
 {
     for (Shape& shape : shapes) {

@@ -8,7 +8,10 @@ namespace vsdx::vsd {
 
 namespace {
 
-bool isGeometry(const Section& section) { return section.name == "Geometry" && !section.isDeleted; }
+bool isGeometry(const Section& section)
+{
+    return section.name == "Geometry" && !section.isDeleted;
+}
 
 struct MasterShapes
 {
@@ -25,7 +28,6 @@ void index(const std::vector<Shape>& shapes, MasterShapes& into)
         index(shape.children, into);
     }
 }
-
 
 // The formula cell holding a row's point list: E of a NURBSTo row, A of a PolylineTo row.
 const char* pointListCell(const Row& row)
@@ -92,8 +94,8 @@ void markShape(Shape& shape, const Shape& masterShape)
         }
         Section& own = shape.sheet.section("Geometry", inherited.index);
         for (const Row& row : inherited.rows) {
-            const bool isKept = std::any_of(own.rows.begin(), own.rows.end(),
-                                            [&row](const Row& mine) { return mine.index == row.index; });
+            const bool isKept = std::any_of(
+                own.rows.begin(), own.rows.end(), [&row](const Row& mine) { return mine.index == row.index; });
             if (isKept || row.isDeleted)
                 continue;
             Row deleted;
@@ -105,7 +107,8 @@ void markShape(Shape& shape, const Shape& masterShape)
     }
 }
 
-void markShapes(std::vector<Shape>& shapes, const std::map<std::uint32_t, MasterShapes>& masters,
+void markShapes(std::vector<Shape>& shapes,
+                const std::map<std::uint32_t, MasterShapes>& masters,
                 std::optional<std::uint32_t> inheritedMaster)
 {
     for (Shape& shape : shapes) {

@@ -84,7 +84,9 @@ void writeSheet(pugi::xml_node parent, const Sheet& sheet)
     }
 }
 
-void setStyles(pugi::xml_node node, const std::optional<std::uint32_t>& line, const std::optional<std::uint32_t>& fill,
+void setStyles(pugi::xml_node node,
+               const std::optional<std::uint32_t>& line,
+               const std::optional<std::uint32_t>& fill,
                const std::optional<std::uint32_t>& text)
 {
     if (line)
@@ -107,10 +109,14 @@ void setName(pugi::xml_node node, const std::string& name)
 class ContentsWriter
 {
 public:
-    ContentsWriter(PackageBuilder& package, std::string partName) : m_package(package), m_partName(std::move(partName)) {}
+    ContentsWriter(PackageBuilder& package, std::string partName)
+        : m_package(package)
+        , m_partName(std::move(partName))
+    {
+    }
 
-    void writeShapes(pugi::xml_node parent, const std::vector<Shape>& shapes,
-                     std::optional<std::uint32_t> inheritedMaster)
+    void
+    writeShapes(pugi::xml_node parent, const std::vector<Shape>& shapes, std::optional<std::uint32_t> inheritedMaster)
     {
         if (shapes.empty())
             return;
@@ -176,8 +182,8 @@ private:
         const std::string stem = media.isObject ? "oleObject" : "image";
         const std::string name = m_package.uniquePartName(folder, stem, media.extension);
         m_package.addPart(name, media.contentType, media.bytes);
-        const std::string id = m_package.addRelationship(
-            m_partName, media.isObject ? format::rel::OleObject : format::rel::Image, name);
+        const std::string id =
+            m_package.addRelationship(m_partName, media.isObject ? format::rel::OleObject : format::rel::Image, name);
         pugi::xml_node foreign = parent.append_child("ForeignData");
         foreign.append_attribute("ForeignType") = media.foreignType.c_str();
         if (!media.compression.empty())
@@ -227,8 +233,8 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
 // Cells of a page sheet that only a shape has: readers take them for nothing on a page.
 Sheet pageSheet(const Sheet& sheet)
 {
-    static const std::set<std::string> shapeOnly = {"PinX",    "PinY",    "Width", "Height", "LocPinX",
-                                                    "LocPinY", "Angle",   "FlipX", "FlipY"};
+    static const std::set<std::string> shapeOnly = {
+        "PinX", "PinY", "Width", "Height", "LocPinX", "LocPinY", "Angle", "FlipX", "FlipY"};
     Sheet result = sheet;
     std::erase_if(result.cells, [](const Cell& cell) { return shapeOnly.count(cell.name) != 0; });
     return result;

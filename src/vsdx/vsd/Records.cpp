@@ -35,7 +35,11 @@ constexpr std::uint32_t NurbsTo = 0xc3;
 class Cells
 {
 public:
-    Cells(std::vector<Cell>& cells, const ByteView& bytes) : m_cells(cells), m_bytes(bytes) {}
+    Cells(std::vector<Cell>& cells, const ByteView& bytes)
+        : m_cells(cells)
+        , m_bytes(bytes)
+    {
+    }
 
     // A double stored after its unit byte at offset.
     void measure(const std::string& name, std::size_t offset)
@@ -143,19 +147,19 @@ void readLine(const ByteView& bytes, Cells& cells)
 void readFill(const ByteView& bytes, const RecordContext& context, Cells& cells)
 {
     // A pair of colours stored as black and transparent names the palette by its index bytes.
-    const auto pair = [&](std::size_t at, const char* first, const char* firstTrans, const char* second,
-                          const char* secondTrans) {
-        auto foreground = rgbAt(bytes, at + 1);
-        auto background = rgbAt(bytes, at + 6);
-        if (!foreground || !background)
-            return;
-        if (isBlack(*foreground) && isBlack(*background)) {
-            foreground = paletteColour(context, *bytes.u8(at));
-            background = paletteColour(context, *bytes.u8(at + 5));
-        }
-        putColour(cells, first, *foreground, firstTrans);
-        putColour(cells, second, *background, secondTrans);
-    };
+    const auto pair =
+        [&](std::size_t at, const char* first, const char* firstTrans, const char* second, const char* secondTrans) {
+            auto foreground = rgbAt(bytes, at + 1);
+            auto background = rgbAt(bytes, at + 6);
+            if (!foreground || !background)
+                return;
+            if (isBlack(*foreground) && isBlack(*background)) {
+                foreground = paletteColour(context, *bytes.u8(at));
+                background = paletteColour(context, *bytes.u8(at + 5));
+            }
+            putColour(cells, first, *foreground, firstTrans);
+            putColour(cells, second, *background, secondTrans);
+        };
     pair(0, "FillForegnd", "FillForegndTrans", "FillBkgnd", "FillBkgndTrans");
     cells.byte("FillPattern", 10);
     pair(11, "ShdwForegnd", "ShdwForegndTrans", "ShdwBkgnd", "ShdwBkgndTrans");
@@ -227,22 +231,41 @@ bool readPropertyRecord(const Chunk& record, const RecordContext& context, Sheet
     const ByteView bytes(record.data);
     Cells cells(sheet.cells, bytes);
     switch (record.type) {
-    case type::XForm: readXForm(bytes, cells, false); return true;
-    case type::TextXForm: readXForm(bytes, cells, true); return true;
+    case type::XForm:
+        readXForm(bytes, cells, false);
+        return true;
+    case type::TextXForm:
+        readXForm(bytes, cells, true);
+        return true;
     case type::XForm1D:
         cells.measure("BeginX", 0);
         cells.measure("BeginY", 9);
         cells.measure("EndX", 18);
         cells.measure("EndY", 27);
         return true;
-    case type::Line: readLine(bytes, cells); return true;
-    case type::FillAndShadow: readFill(bytes, context, cells); return true;
-    case type::TextBlock: readTextBlock(bytes, cells); return true;
-    case type::PageProps: readPageProps(cells); return true;
-    case type::ForeignDataType: readForeignType(cells); return true;
-    case type::Misc: readMisc(bytes, cells); return true;
-    case type::LayerMembership: readLayerMembership(bytes, context, cells); return true;
-    default: return false;
+    case type::Line:
+        readLine(bytes, cells);
+        return true;
+    case type::FillAndShadow:
+        readFill(bytes, context, cells);
+        return true;
+    case type::TextBlock:
+        readTextBlock(bytes, cells);
+        return true;
+    case type::PageProps:
+        readPageProps(cells);
+        return true;
+    case type::ForeignDataType:
+        readForeignType(cells);
+        return true;
+    case type::Misc:
+        readMisc(bytes, cells);
+        return true;
+    case type::LayerMembership:
+        readLayerMembership(bytes, context, cells);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -359,7 +382,7 @@ std::optional<std::string> shapeDataFormula(const Chunk& data)
         if (!lastKnot || !degree || !xType || !yType || !count || *count > (bytes.size() - 32) / 32)
             return std::nullopt;
         std::string text = "NURBS(" + numberText(*lastKnot).value_or("0") + ", " + std::to_string(*degree) + ", "
-            + std::to_string(*xType) + ", " + std::to_string(*yType);
+                           + std::to_string(*xType) + ", " + std::to_string(*yType);
         for (std::uint32_t i = 0; i < *count; ++i) {
             for (std::size_t k = 0; k < 4; ++k)
                 append(text, *bytes.f64(32 + 32 * std::size_t(i) + 8 * k));
@@ -371,8 +394,8 @@ std::optional<std::string> shapeDataFormula(const Chunk& data)
 
 // Where the formula block of a cell starts in a row record: blocks are [length u32, byte, cell
 // index byte, ...] from start on. Returns the offset after the cell index, or std::nullopt.
-std::optional<std::size_t> formulaBlock(const ByteView& bytes, std::size_t start, unsigned cell,
-                                        std::size_t& blockLength)
+std::optional<std::size_t>
+formulaBlock(const ByteView& bytes, std::size_t start, unsigned cell, std::size_t& blockLength)
 {
     std::size_t at = start;
     for (int guard = 0; guard < 64 && bytes.contains(at, 6); ++guard) {
@@ -469,7 +492,7 @@ std::optional<std::string> inlineNurbs(const ByteView& bytes)
         }
     }
     std::string text = "NURBS(" + numberText(lastKnot).value_or("0") + ", " + std::to_string(degree) + ", "
-        + std::to_string(xType) + ", " + std::to_string(yType);
+                       + std::to_string(xType) + ", " + std::to_string(yType);
     for (const double value : values)
         text += ", " + numberText(value).value_or("0");
     return text + ")";
@@ -505,8 +528,8 @@ std::optional<std::string> inlinePolyline(const ByteView& bytes)
 
 } // namespace
 
-Section readGeometrySection(const Chunk& list, std::uint32_t index,
-                            const std::map<std::uint32_t, const Chunk*>& shapeData)
+Section
+readGeometrySection(const Chunk& list, std::uint32_t index, const std::map<std::uint32_t, const Chunk*>& shapeData)
 {
     Section section;
     section.name = "Geometry";
@@ -527,17 +550,38 @@ Section readGeometrySection(const Chunk& list, std::uint32_t index,
         row.index = record.id;
         Cells cells(row.cells, bytes);
         switch (record.type) {
-        case type::MoveTo: row.type = "MoveTo"; break;
-        case type::LineTo: row.type = "LineTo"; break;
-        case type::ArcTo: row.type = "ArcTo"; break;
-        case type::EllipticalArcTo: row.type = "EllipticalArcTo"; break;
-        case type::Ellipse: row.type = "Ellipse"; break;
-        case type::InfiniteLine: row.type = "InfiniteLine"; break;
-        case type::SplineStart: row.type = "SplineStart"; break;
-        case type::SplineKnot: row.type = "SplineKnot"; break;
-        case type::NurbsTo: row.type = "NURBSTo"; break;
-        case type::PolylineTo: row.type = "PolylineTo"; break;
-        default: continue;
+        case type::MoveTo:
+            row.type = "MoveTo";
+            break;
+        case type::LineTo:
+            row.type = "LineTo";
+            break;
+        case type::ArcTo:
+            row.type = "ArcTo";
+            break;
+        case type::EllipticalArcTo:
+            row.type = "EllipticalArcTo";
+            break;
+        case type::Ellipse:
+            row.type = "Ellipse";
+            break;
+        case type::InfiniteLine:
+            row.type = "InfiniteLine";
+            break;
+        case type::SplineStart:
+            row.type = "SplineStart";
+            break;
+        case type::SplineKnot:
+            row.type = "SplineKnot";
+            break;
+        case type::NurbsTo:
+            row.type = "NURBSTo";
+            break;
+        case type::PolylineTo:
+            row.type = "PolylineTo";
+            break;
+        default:
+            continue;
         }
         cells.measure("X", 0);
         cells.measure("Y", 9);

@@ -26,8 +26,8 @@ Row readParagraphRow(const Chunk& record, const RecordContext& context, std::uin
 
 // A Geometry section from a geometry list record and its rows; shapeData holds the shape's point
 // lists (polyline and NURBS data records) by id.
-Section readGeometrySection(const Chunk& list, std::uint32_t index,
-                            const std::map<std::uint32_t, const Chunk*>& shapeData);
+Section
+readGeometrySection(const Chunk& list, std::uint32_t index, const std::map<std::uint32_t, const Chunk*>& shapeData);
 
 // A row of the Layer section from a layer record.
 Row readLayerRow(const Chunk& record, std::uint32_t index);

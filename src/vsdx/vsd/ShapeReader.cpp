@@ -43,7 +43,7 @@ constexpr std::uint32_t None = 0xffffffff;
 bool isShapeRecord(std::uint32_t recordType)
 {
     return recordType == type::ShapeGroup || recordType == type::ShapeShape || recordType == type::ShapeForeign
-        || recordType == type::ShapeGuide;
+           || recordType == type::ShapeGuide;
 }
 
 std::optional<std::uint32_t> reference(const ByteView& bytes, std::size_t offset)
@@ -117,10 +117,18 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
     Shape shape;
     shape.id = id;
     switch (record.type) {
-    case type::ShapeGroup: shape.type = "Group"; break;
-    case type::ShapeForeign: shape.type = "Foreign"; break;
-    case type::ShapeGuide: shape.type = "Guide"; break;
-    default: shape.type = "Shape"; break;
+    case type::ShapeGroup:
+        shape.type = "Group";
+        break;
+    case type::ShapeForeign:
+        shape.type = "Foreign";
+        break;
+    case type::ShapeGuide:
+        shape.type = "Guide";
+        break;
+    default:
+        shape.type = "Shape";
+        break;
     }
     shape.parent = bytes.u32(10).value_or(0);
     if (shape.parent == None)
@@ -330,7 +338,7 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
         if (!isWide)
             return static_cast<unsigned char>(collected.text[i]);
         return static_cast<std::uint32_t>(static_cast<unsigned char>(collected.text[2 * i]))
-            | static_cast<std::uint32_t>(static_cast<unsigned char>(collected.text[2 * i + 1])) << 8;
+               | static_cast<std::uint32_t>(static_cast<unsigned char>(collected.text[2 * i + 1])) << 8;
     };
     // The text ends at its first NUL; what follows is the writer's buffer, not text.
     for (std::size_t i = 0; i < length; ++i) {
@@ -343,8 +351,8 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
     std::vector<Marker> markers = runMarkers(collected.characters, TextPiece::Kind::Character, length);
     const std::vector<Marker> paragraphMarkers = runMarkers(collected.paragraphs, TextPiece::Kind::Paragraph, length);
     markers.insert(markers.end(), paragraphMarkers.begin(), paragraphMarkers.end());
-    std::stable_sort(markers.begin(), markers.end(),
-                     [](const Marker& a, const Marker& b) { return a.position < b.position; });
+    std::stable_sort(
+        markers.begin(), markers.end(), [](const Marker& a, const Marker& b) { return a.position < b.position; });
 
     // The character set a position's run is in, for format 6 text.
     const auto characterSetAt = [&](std::size_t position) -> unsigned {

@@ -19,7 +19,8 @@ class ShapeReader
 {
 public:
     ShapeReader(const RecordContext& context, const FontCharacterSets& characterSets)
-        : m_context(context), m_characterSets(characterSets)
+        : m_context(context)
+        , m_characterSets(characterSets)
     {
     }
 

@@ -77,14 +77,20 @@ struct Pointer
     std::uint16_t format = 0;
 };
 
-bool isCompressed(std::uint16_t format) { return (format & 2) != 0; }
+bool isCompressed(std::uint16_t format)
+{
+    return (format & 2) != 0;
+}
 // The high nibble of a pointer's format says how its stream is laid out.
 bool isBlob(std::uint16_t format)
 {
     const unsigned kind = format >> 4;
     return kind == 0x4 || kind == 0x5 || kind == 0x0;
 }
-bool hasPointers(std::uint16_t format) { return (format >> 4) == 0x5; }
+bool hasPointers(std::uint16_t format)
+{
+    return (format >> 4) == 0x5;
+}
 bool isChunkStream(std::uint16_t format)
 {
     const unsigned kind = format >> 4;
@@ -105,7 +111,9 @@ class TreeReader
 {
 public:
     TreeReader(std::string_view document, int version, const std::string& fileLabel)
-        : m_document(document), m_version(version), m_fileLabel(fileLabel)
+        : m_document(document)
+        , m_version(version)
+        , m_fileLabel(fileLabel)
     {
     }
 
@@ -145,7 +153,10 @@ private:
         return bytes;
     }
 
-    StreamNode readStream(const Pointer& pointer, std::uint32_t index, int depth, std::vector<std::uint32_t>& path,
+    StreamNode readStream(const Pointer& pointer,
+                          std::uint32_t index,
+                          int depth,
+                          std::vector<std::uint32_t>& path,
                           bool isTrailer = false)
     {
         if (depth > MaxStreamDepth)
@@ -179,8 +190,8 @@ private:
         return node;
     }
 
-    void readChildren(StreamNode& node, std::string_view bytes, std::size_t shift, int depth,
-                      std::vector<std::uint32_t>& path)
+    void readChildren(
+        StreamNode& node, std::string_view bytes, std::size_t shift, int depth, std::vector<std::uint32_t>& path)
     {
         const ByteView view(bytes);
         const auto listOffset = view.u32(shift);
@@ -241,8 +252,25 @@ private:
     {
         std::size_t trailer = 0;
         if (m_version == 6) {
-            static constexpr std::uint32_t withTrailer[] = {0x76, 0x73, 0x72, 0x71, 0x70, 0x6f, 0x6e, 0x6d, 0x6c, 0x6b,
-                                                            0x6a, 0x69, 0x68, 0x67, 0x66, 0x65, 0x64, 0x2c, 0x0d};
+            static constexpr std::uint32_t withTrailer[] = {0x76,
+                                                            0x73,
+                                                            0x72,
+                                                            0x71,
+                                                            0x70,
+                                                            0x6f,
+                                                            0x6e,
+                                                            0x6d,
+                                                            0x6c,
+                                                            0x6b,
+                                                            0x6a,
+                                                            0x69,
+                                                            0x68,
+                                                            0x67,
+                                                            0x66,
+                                                            0x65,
+                                                            0x64,
+                                                            0x2c,
+                                                            0x0d};
             if (list != 0 || std::find(std::begin(withTrailer), std::end(withTrailer), type) != std::end(withTrailer))
                 trailer = 8;
             if (type == 0x1f || type == 0xc9)
@@ -255,8 +283,8 @@ private:
         if (list != 0 || (level == 2 && flags == 0x55) || (level == 2 && flags == 0x54 && type == 0xaa)
             || (level == 3 && flags != 0x50 && flags != 0x54))
             trailer += 4;
-        static constexpr std::uint32_t separated[] = {0x64, 0x65, 0x66, 0x69, 0x6a, 0x6b, 0x6f,
-                                                      0x71, 0x92, 0xa9, 0xb4, 0xb6, 0xb9, 0xc7};
+        static constexpr std::uint32_t separated[] = {
+            0x64, 0x65, 0x66, 0x69, 0x6a, 0x6b, 0x6f, 0x71, 0x92, 0xa9, 0xb4, 0xb6, 0xb9, 0xc7};
         if (std::find(std::begin(separated), std::end(separated), type) != std::end(separated) && trailer != 12
             && trailer != 4)
             trailer += 4;
@@ -287,8 +315,8 @@ private:
             if (length > bytes.size() - at)
                 damaged(m_fileLabel, "a record is longer than the stream that holds it");
             chunk.data = bytes.substr(at, length);
-            const std::size_t trailer = std::min(trailerLength(chunk.type, list, chunk.level, flags),
-                                                 bytes.size() - at - length);
+            const std::size_t trailer =
+                std::min(trailerLength(chunk.type, list, chunk.level, flags), bytes.size() - at - length);
             chunk.dataAndTrailer = bytes.substr(at, length + trailer);
             at += length + trailer;
             if (++m_chunks > MaxChunks)

@@ -33,17 +33,28 @@ std::string unitText(std::uint8_t unitByte)
 {
     // The unit codes of the binary format's typed values, for the units Open XML cells name.
     switch (unitByte) {
-    case 50: return "PT";
-    case 65: return "IN";
-    case 66: return "FT";
-    case 68: return "MI";
-    case 69: return "CM";
-    case 70: return "MM";
-    case 71: return "M";
-    case 72: return "KM";
-    case 81: return "DEG";
-    case 83: return "RAD";
-    default: return {};
+    case 50:
+        return "PT";
+    case 65:
+        return "IN";
+    case 66:
+        return "FT";
+    case 68:
+        return "MI";
+    case 69:
+        return "CM";
+    case 70:
+        return "MM";
+    case 71:
+        return "M";
+    case 72:
+        return "KM";
+    case 81:
+        return "DEG";
+    case 83:
+        return "RAD";
+    default:
+        return {};
     }
 }
 
@@ -73,7 +84,7 @@ std::string utf8FromUtf16(std::string_view bytes)
     std::string out;
     const auto unitAt = [&bytes](std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]))
-            | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+               | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
     };
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const std::uint32_t unit = unitAt(i);
@@ -95,20 +106,47 @@ std::string utf8FromCodePage(std::string_view bytes, unsigned characterSet)
     // Windows character sets (LOGFONT lfCharSet) and the code pages their text is in.
     const char* codePage = "CP1252";
     switch (characterSet) {
-    case 0xa1: codePage = "CP1253"; break;
-    case 0xa2: codePage = "CP1254"; break;
-    case 0xa3: codePage = "CP1258"; break;
-    case 0xb1: codePage = "CP1255"; break;
-    case 0xb2: codePage = "CP1256"; break;
-    case 0xba: codePage = "CP1257"; break;
-    case 0xcc: codePage = "CP1251"; break;
-    case 0xde: codePage = "CP874"; break;
-    case 0xee: codePage = "CP1250"; break;
-    case 0x80: codePage = "CP932"; break;
-    case 0x81: codePage = "CP949"; break;
-    case 0x86: codePage = "CP936"; break;
-    case 0x88: codePage = "CP950"; break;
-    default: break;
+    case 0xa1:
+        codePage = "CP1253";
+        break;
+    case 0xa2:
+        codePage = "CP1254";
+        break;
+    case 0xa3:
+        codePage = "CP1258";
+        break;
+    case 0xb1:
+        codePage = "CP1255";
+        break;
+    case 0xb2:
+        codePage = "CP1256";
+        break;
+    case 0xba:
+        codePage = "CP1257";
+        break;
+    case 0xcc:
+        codePage = "CP1251";
+        break;
+    case 0xde:
+        codePage = "CP874";
+        break;
+    case 0xee:
+        codePage = "CP1250";
+        break;
+    case 0x80:
+        codePage = "CP932";
+        break;
+    case 0x81:
+        codePage = "CP949";
+        break;
+    case 0x86:
+        codePage = "CP936";
+        break;
+    case 0x88:
+        codePage = "CP950";
+        break;
+    default:
+        break;
     }
     std::string out;
     const iconv_t converter = iconv_open("UTF-8", codePage);
