@@ -95,6 +95,8 @@ struct Shape
     std::vector<std::string> fieldValues; // displayed, in the order of the field markers
     std::map<std::uint32_t, std::string> names; // the shape's own names, which text fields show
     std::vector<std::uint32_t> childOrder; // ids of member shapes, as the group lists them
+    std::optional<std::uint32_t> beginConnection; // the shape a connector's begin is glued to
+    std::optional<std::uint32_t> endConnection;
     std::vector<Shape> children;
 };
 

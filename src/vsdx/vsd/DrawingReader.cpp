@@ -276,6 +276,7 @@ private:
             const ShapeReader reader(m_context, m_characterSets);
             std::vector<Shape> shapes;
             std::vector<std::uint32_t> order;
+            std::map<std::uint32_t, std::string> shapeNames;
             for (const Chunk& top : stream.chunks) {
                 if (top.type != type::Page)
                     continue;
@@ -283,6 +284,10 @@ private:
                 for (const Chunk& chunk : top.children) {
                     if (chunk.type == type::PageSheet) {
                         reader.readSheet(chunk, page.sheet, &order);
+                        for (const Chunk& list : chunk.children) {
+                            if (list.type == type::NameIndex)
+                                shapeNames.merge(nameIndex(list.data, false));
+                        }
                         const ByteView bytes(chunk.data);
                         page.fillStyle = reference(bytes, 34);
                         page.lineStyle = reference(bytes, 42);
@@ -292,6 +297,11 @@ private:
                     }
                 }
             }
+            for (Shape& shape : shapes) {
+                if (const auto found = shapeNames.find(shape.id); found != shapeNames.end())
+                    shape.name = found->second;
+            }
+            page.connects = connects(shapes);
             page.shapes = arrange(std::move(shapes), order);
             m_drawing.pages.push_back(std::move(page));
         }
@@ -305,6 +315,22 @@ private:
             if (page.backPage && (!backgrounds.count(*page.backPage) || *page.backPage == page.id))
                 page.backPage.reset();
         }
+    }
+
+    // The glue of the page's connectors, where both ends name shapes of the page.
+    static std::vector<Connect> connects(const std::vector<Shape>& shapes)
+    {
+        std::set<std::uint32_t> ids;
+        for (const Shape& shape : shapes)
+            ids.insert(shape.id);
+        std::vector<Connect> result;
+        for (const Shape& shape : shapes) {
+            if (shape.beginConnection && ids.count(*shape.beginConnection) && *shape.beginConnection != shape.id)
+                result.push_back(Connect{shape.id, "BeginX", *shape.beginConnection, "PinX"});
+            if (shape.endConnection && ids.count(*shape.endConnection) && *shape.endConnection != shape.id)
+                result.push_back(Connect{shape.id, "EndX", *shape.endConnection, "PinX"});
+        }
+        return result;
     }
 
     // Puts member shapes into their groups, each list in the order its owner gives.

@@ -291,6 +291,16 @@ void writeParts(const Drawing& drawing, PackageBuilder& package)
         pugi::xml_node contentsRoot = addRoot(contents, "PageContents");
         ContentsWriter writer(package, partName);
         writer.writeShapes(contentsRoot, page->shapes, std::nullopt);
+        if (!page->connects.empty()) {
+            pugi::xml_node connects = contentsRoot.append_child("Connects");
+            for (const Connect& connect : page->connects) {
+                pugi::xml_node node = connects.append_child("Connect");
+                node.append_attribute("FromSheet") = connect.fromSheet;
+                node.append_attribute("FromCell") = connect.fromCell.c_str();
+                node.append_attribute("ToSheet") = connect.toSheet;
+                node.append_attribute("ToCell") = connect.toCell.c_str();
+            }
+        }
         package.addPart(partName, format::type::Page, serialised(contents));
         for (const std::uint32_t master : writer.mastersUsed()) {
             if (const auto found = masterParts.find(master); found != masterParts.end())

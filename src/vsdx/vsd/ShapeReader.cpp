@@ -31,6 +31,7 @@ constexpr std::uint32_t ShapeId = 0x83;
 constexpr std::uint32_t CharIx = 0x94;
 constexpr std::uint32_t ParaIx = 0x95;
 constexpr std::uint32_t ForeignDataType = 0x98;
+constexpr std::uint32_t Misc = 0xa4;
 constexpr std::uint32_t TextField = 0xa1;
 constexpr std::uint32_t Layer = 0xa8;
 constexpr std::uint32_t ShapeData = 0xd1;
@@ -224,6 +225,32 @@ void ShapeReader::readSheet(const Chunk& record, Sheet& sheet, std::vector<std::
     sheet = std::move(holder.sheet);
 }
 
+namespace {
+
+// The shapes a connector is glued to: its miscellaneous record keeps formula blocks naming them,
+// the begin's first.
+void readGlue(const Chunk& record, int version, Shape& shape)
+{
+    const ByteView bytes(record.dataAndTrailer);
+    std::size_t at = version >= 11 ? 45 : 23;
+    for (int guard = 0; guard < 256 && bytes.contains(at, 6); ++guard) {
+        const std::uint32_t length = *bytes.u32(at);
+        if (length < 6)
+            break;
+        if (bytes.u8(at + 4) == 2 && bytes.u8(at + 6) == 0x74 && bytes.u32(at + 7) == 0x6000004eu
+            && bytes.u8(at + 15) == 0x7a && bytes.u32(at + 16) == 0x40000073u) {
+            const std::uint32_t target = *bytes.u32(at + 11);
+            if (!shape.beginConnection)
+                shape.beginConnection = target;
+            else if (!shape.endConnection)
+                shape.endConnection = target;
+        }
+        at += length;
+    }
+}
+
+} // namespace
+
 void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collected, int depth) const
 {
     if (depth > MaxRecordDepth)
@@ -242,6 +269,8 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             collected.foreignFormat = bytes.u32(49).value_or(0);
             continue;
         }
+        if (child.type == type::Misc)
+            readGlue(child, m_context.version, shape);
         if (readPropertyRecord(child, m_context, shape.sheet))
             continue;
         switch (child.type) {
