@@ -124,7 +124,7 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
     QDir(output.path()).mkpath(QStringLiteral("a folder.vsdx"));
     const QString folder = QDir(output.path()).filePath(QStringLiteral("a folder.vsdx"));
     const QString missing = QDir(output.path()).filePath(QStringLiteral("missing.vsdx"));
-    const QString binary = corpus("libvisio__Visio11FormatLine.vsd");
+    const QString binary = corpus("libvisio__Visio5PlanWithDimensions.vsd");
     windowJoining({missing, sample("Flowchart.vsdx"), folder, binary, sample("Network.vsdx")});
     click("PushButton2");
 
@@ -135,7 +135,7 @@ TEST_F(Form1Join, PushButton2ClickReportsUnreadableFilesAndJoinsTheRest)
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + folder + QStringLiteral("\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("\r\n\r\n") + binary + QStringLiteral("\r\n")));
-    EXPECT_TRUE(report.contains(QStringLiteral("only Visio can read it")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Visio 5 drawings are not read")));
     // The first file could not be read, yet a joined drawing was written, and the report says where.
     EXPECT_TRUE(report.endsWith(QStringLiteral("\r\n\r\n") + writtenTo(joined()))) << report.toStdString();
     EXPECT_TRUE(prompts.errorBoxes().empty());

@@ -124,10 +124,10 @@ TEST_F(JoinCommandTest, BadInputIsReportedAndTheReadableFilesJoined)
          QStringLiteral("not a Visio drawing")},
         {badFile(QStringLiteral("damaged.vsdx"), whole.read(3000)), QStringLiteral("damaged")},
         {QDir(bad).filePath(QStringLiteral("malformed.vsdx")), QStringLiteral("not well-formed XML")},
-        {corpus("libvisio__dwg.vsd"), QStringLiteral("only Visio can read it")},
-        {badFile(QStringLiteral("old.vdx"),
-                 "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>"),
-         QStringLiteral("not read")},
+        {corpus("libvisio__Visio5PlanWithDimensions.vsd"), QStringLiteral("Visio 5 drawings are not read")},
+        {badFile(QStringLiteral("cut.vdx"),
+                 "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>"),
+         QStringLiteral("damaged")},
     };
     // A file without read permission; the run below is held to permissions even as root.
     const QString locked = badFile(QStringLiteral("locked.vsdx"), whole.readAll());

@@ -56,10 +56,15 @@ TEST(Unreadable, FormatsSayWhatToDo)
         {"missing.vsdx", [](const std::string&) {}, ErrorKind::UnreadableFile},
         {"empty.vsdx", [](const std::string& path) { writeFile(path, ""); }, ErrorKind::UnreadableFile},
         {"notes.vsdx", [](const std::string& path) { writeFile(path, "just some text\n"); }, ErrorKind::UnreadableFile},
-        {"drawing.vdx",
+        {"cut.vdx",
          [](const std::string& path) {
-             writeFile(path,
-                       "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'/>");
+             writeFile(path, "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>");
+         },
+         ErrorKind::Damaged},
+        {"plan.vsd",
+         [](const std::string& path) {
+             std::filesystem::copy_file(ossiline::testreader::corpusDir() + "/libvisio__Visio5PlanWithDimensions.vsd",
+                                        path);
          },
          ErrorKind::UnsupportedFormat},
         {"letter.vsdx",
@@ -85,14 +90,15 @@ TEST(Unreadable, FormatsSayWhatToDo)
         // The reason names the file it is about.
         EXPECT_NE(opening.message.find(c.name), std::string::npos) << opening.message;
     }
-    // Recognised by content: a binary drawing renamed to .vsdx is still a binary drawing.
+    // Recognised by content, not by name: drawings of each format renamed to .vsdx open as what they are.
     const std::string corpus = ossiline::testreader::corpusDir();
-    for (const std::string name : {"libvisio__Visio11FormatLine.vsd", "libvisio__Visio5PlanWithDimensions.vsd"}) {
+    for (const std::string name : {"libvisio__Visio11FormatLine.vsd", "poi__v6-non-utf16le.vsd",
+                                   "adcloud-python__FileUpload.vdx", "pyvsdx__test1.vsdx"}) {
         SCOPED_TRACE(name);
         const std::string renamed = folder.file("renamed.vsdx");
         std::filesystem::copy_file(corpus + "/" + name, renamed, std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(open(corpus + "/" + name).kind, ErrorKind::UnsupportedFormat);
-        EXPECT_EQ(open(renamed).kind, ErrorKind::UnsupportedFormat);
+        const Opening opening = open(renamed);
+        EXPECT_TRUE(opening.opened) << opening.message;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "vsdx/drawing/Drawing.h"
 
 #include "visio/Error.h"
-#include "vsdx/readers/FileKind.h"
+#include "vsdx/readers/DrawingFile.h"
 #include "vsdx/format/Format.h"
 #include "vsdx/drawing/Ids.h"
 #include "vsdx/drawing/FormulaRenames.h"
@@ -41,8 +41,7 @@ void Drawing::damaged(std::string_view part, std::string_view what) const
 
 std::unique_ptr<Drawing> Drawing::open(const std::string& path, const KeepAlive* keepAlive)
 {
-    checkOpenXmlPackage(path);
-    std::unique_ptr<Drawing> drawing(new Drawing(Package::read(path, defaultReadLimits(), keepAlive)));
+    std::unique_ptr<Drawing> drawing(new Drawing(readDrawingPackage(path, defaultReadLimits(), keepAlive)));
     drawing->locateParts();
     drawing->checkStructure();
     drawing->m_package->releaseInflated();

@@ -14,8 +14,10 @@ inline constexpr std::string_view PackageRelationshipsNamespace =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr std::string_view ContentTypesNamespace =
     "http://schemas.openxmlformats.org/package/2006/content-types";
-// The namespace of the Visio 2003-2010 XML drawing format (.vdx/.vsx/.vtx), which is not read.
+// The namespaces of the Visio XML drawing format (.vdx/.vsx/.vtx): as Visio 2003 to 2010 wrote it,
+// and as Visio 2002 did.
 inline constexpr std::string_view LegacyXmlNamespace = "http://schemas.microsoft.com/visio/2003/core";
+inline constexpr std::string_view Visio2002XmlNamespace = "urn:schemas-microsoft-com:office:visio";
 
 namespace rel {
 inline constexpr std::string_view Document = "http://schemas.microsoft.com/visio/2010/relationships/document";

@@ -210,7 +210,30 @@ std::unique_ptr<Package> Package::read(const std::string& path, const ReadLimits
 {
     std::unique_ptr<Package> package(new Package(path));
     package->setKeepAlive(keepAlive);
-    package->readZip(path, limits);
+    package->readFile(path, limits);
+    return package;
+}
+
+std::unique_ptr<Package> Package::readImage(const std::string& image, const std::string& fileName,
+                                            const ReadLimits& limits, const KeepAlive* keepAlive)
+{
+    std::unique_ptr<Package> package(new Package(fileName));
+    package->setKeepAlive(keepAlive);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(image.data(), image.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (source) {
+            zip_source_free(source);
+        }
+        package->damaged({}, "it cannot be read as a zip archive (" + reason + ")");
+    }
+    zip_error_fini(&error);
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(archive, zip_discard);
+    package->readArchive(archive, limits);
     return package;
 }
 
@@ -236,133 +259,163 @@ Package::readInflated(zip_t* archive, std::uint64_t index, std::uint64_t size, c
     return data;
 }
 
-void Package::readZip(const std::string& path, const ReadLimits& limits)
+// What reading the entries of an archive gathers before the parts are typed and related: the
+// package's own records, read last because they describe the parts.
+struct Package::EntryTally
+{
+    std::uint64_t total = 0; // bytes the parts inflate to
+    std::set<std::string> seen; // part names in lower case
+    std::string contentTypes;
+    bool hasContentTypes = false;
+    std::vector<std::pair<std::string, std::string>> relationshipParts; // source, XML
+};
+
+void Package::readFile(const std::string& path, const ReadLimits& limits)
 {
     // Only a regular file is opened, and without blocking (RegularFile); libzip takes over its
     // descriptor.
     RegularFile file(path);
     int errorCode = 0;
-    const std::unique_ptr<zip_t, decltype(&zip_discard)> owner(zip_fdopen(file.descriptor(), ZIP_RDONLY, &errorCode),
-                                                               zip_discard);
-    if (owner) {
-        file.release();
-    }
-    if (!owner) {
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_fdopen(file.descriptor(), ZIP_RDONLY, &errorCode),
+                                                                 zip_discard);
+    if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, errorCode);
         const std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
         damaged({}, "it cannot be read as a zip archive (" + reason + ")");
     }
-    zip_t* const archive = owner.get();
+    file.release();
+    readArchive(archive.get(), limits);
+}
+
+void Package::readArchive(zip_t* archive, const ReadLimits& limits)
+{
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.maxPartCount) {
         overLimit({}, "it has " + std::to_string(entries) + " entries, more than the engine reads");
     }
-    std::uint64_t total = 0;
-    std::string contentTypes;
-    bool hasContentTypes = false;
-    std::set<std::string> seen;
-    std::vector<std::pair<std::string, std::string>> relationshipParts;
-    const KeepAlive& alive = keepAlive();
+    EntryTally tally;
     for (zip_int64_t index = 0; index < entries; ++index) {
         // A drawing of thousands of pages has as many entries, each quick to read.
-        if (alive) {
+        if (const KeepAlive& alive = keepAlive()) {
             alive();
         }
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            damaged({}, std::string("entry ") + std::to_string(index) + ": " + zip_strerror(archive));
-        }
-        const std::string entryName = stat.name ? stat.name : "";
-        if (entryName.empty() || entryName.ends_with('/')) {
-            continue;
-        }
-        const std::string name = "/" + entryName;
-        if (!seen.insert(asciiLower(name)).second) {
-            damaged(name, "the part occurs twice");
-        }
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits.maxPartSize) {
-            overLimit(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
-        }
-        total += stat.size;
-        if (total > limits.maxPackageSize) {
-            overLimit(name, "the parts inflate to more than " + readcheck::sizeText(limits.maxPackageSize)
-                              + ", the engine's limit for one drawing");
-        }
-        if (!m_held.add(stat.size, limits.maxHeldSize)) {
-            overMemoryLimit(limits);
-        }
-        // Entries are held as packed; only the package's own XML is inflated now, and entries of
-        // other methods, which libzip inflates.
-        std::string reason;
-        const std::shared_ptr<const PackedPart> packed =
-            readStoredEntry(archive, static_cast<zip_uint64_t>(index), reason);
-        if (!reason.empty()) {
-            damaged(name, "it cannot be read: " + reason);
-        }
-        std::string source;
-        const bool generated = name == "/[Content_Types].xml" || relationshipsSource(name, source);
-        std::string data;
-        const bool isXml = name.ends_with(".xml") || name.ends_with(".rels");
-        std::shared_ptr<const PackedPart> kept = packed;
-        if (!packed) {
-            data = readInflated(archive, static_cast<zip_uint64_t>(index), stat.size, name);
-        } else if (generated || isXml) {
-            // Inflating checks the entry's CRC.
-            data = runKeepingAlive(alive, stat.size,
-                            [&] {
-                                return concerningPart(name, [&] {
-                                    return packed->inflate(m_fileName + ": the package is damaged: " + name);
-                                });
-                            });
-        } else if (const std::string problem = runKeepingAlive(
-                       alive, stat.size,
-                       [&] { return readcheck::verifyEntry(archive, static_cast<zip_uint64_t>(index)); });
-                   !problem.empty()) {
-            // A picture or object travels compressed as it was read: its CRC is checked here, in
-            // chunks, so that a damaged entry is never copied into a joined drawing.
-            damaged(name, problem);
-        }
-        // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
-        if (isXml && runKeepingAlive(alive, data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
-            if (std::string writable = xml::writableCopy(data); writable != data) {
-                data = std::move(writable);
-                kept = nullptr;
-            }
-        }
-        std::string inflated;
-        if (!generated && isXml && kept) {
-            inflated.swap(data); // held compressed, and as read until first parsed
-        }
-        if (generated) {
-            // Regenerated on save; kept as read should nothing change.
-            if (kept) {
-                m_packageRecordsAsRead[entryName] = kept;
-            }
-            if (name == "/[Content_Types].xml") {
-                contentTypes = std::move(data);
-                hasContentTypes = true;
-            } else {
-                relationshipParts.emplace_back(source, std::move(data));
-            }
-        } else {
-            Part& part = m_parts[name];
-            part.packed = kept;
-            part.text = std::move(data);
-            part.inflated = std::move(inflated);
-        }
+        readEntry(archive, static_cast<zip_uint64_t>(index), limits, tally);
     }
-    if (hasContentTypes) {
-        readContentTypes(contentTypes);
+    if (tally.hasContentTypes) {
+        readContentTypes(tally.contentTypes);
     }
-    for (const auto& [source, xml] : relationshipParts) {
+    for (const auto& [source, xml] : tally.relationshipParts) {
         readRelationships(source, xml);
-        if (alive) {
+        if (const KeepAlive& alive = keepAlive()) {
             alive();
         }
     }
+    assignContentTypes();
+    checkRelationshipTargets();
+}
+
+void Package::readEntry(zip_t* archive, std::uint64_t index, const ReadLimits& limits, EntryTally& tally)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        damaged({}, std::string("entry ") + std::to_string(index) + ": " + zip_strerror(archive));
+    }
+    const std::string entryName = stat.name ? stat.name : "";
+    if (entryName.empty() || entryName.ends_with('/')) {
+        return;
+    }
+    const std::string name = "/" + entryName;
+    if (!tally.seen.insert(asciiLower(name)).second) {
+        damaged(name, "the part occurs twice");
+    }
+    checkEntrySize(name, stat, limits, tally);
+
+    // Entries are held as packed; only the package's own XML is inflated now, and entries of
+    // other methods, which libzip inflates.
+    std::string reason;
+    const std::shared_ptr<const PackedPart> packed = readStoredEntry(archive, index, reason);
+    if (!reason.empty()) {
+        damaged(name, "it cannot be read: " + reason);
+    }
+    std::string source;
+    const bool isRecord = name == "/[Content_Types].xml" || relationshipsSource(name, source);
+    const bool isXml = name.ends_with(".xml") || name.ends_with(".rels");
+    std::string data = checkedContent(archive, index, stat.size, name, packed, isRecord || isXml);
+    std::shared_ptr<const PackedPart> kept = packed;
+    // Nothing the engine writes may hold text XML forbids, nor declare an encoding it is not in.
+    if (isXml && runKeepingAlive(keepAlive(), data.size(), [&] { return xml::mayHoldForbiddenText(data); })) {
+        if (std::string writable = xml::writableCopy(data); writable != data) {
+            data = std::move(writable);
+            kept = nullptr;
+        }
+    }
+    if (isRecord) {
+        // Written anew on save; kept as read should nothing change.
+        if (kept) {
+            m_packageRecordsAsRead[entryName] = kept;
+        }
+        if (name == "/[Content_Types].xml") {
+            tally.contentTypes = std::move(data);
+            tally.hasContentTypes = true;
+        } else {
+            tally.relationshipParts.emplace_back(source, std::move(data));
+        }
+        return;
+    }
+    Part& part = m_parts[name];
+    part.packed = kept;
+    if (isXml && kept) {
+        part.inflated = std::move(data); // held compressed, and as read until first parsed
+    } else {
+        part.text = std::move(data);
+    }
+}
+
+void Package::checkEntrySize(const std::string& name, const zip_stat_t& stat, const ReadLimits& limits,
+                             EntryTally& tally)
+{
+    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits.maxPartSize) {
+        overLimit(name, "the part inflates to " + std::to_string(stat.size) + " bytes, more than the engine reads");
+    }
+    tally.total += stat.size;
+    if (tally.total > limits.maxPackageSize) {
+        overLimit(name, "the parts inflate to more than " + readcheck::sizeText(limits.maxPackageSize)
+                            + ", the engine's limit for one drawing");
+    }
+    if (!m_held.add(stat.size, limits.maxHeldSize)) {
+        overMemoryLimit(limits);
+    }
+}
+
+std::string Package::checkedContent(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::string& name,
+                                    const std::shared_ptr<const PackedPart>& packed, bool inflate) const
+{
+    const KeepAlive& alive = keepAlive();
+    if (!packed) {
+        return readInflated(archive, index, size, name);
+    }
+    if (inflate) {
+        // Inflating checks the entry's CRC.
+        return runKeepingAlive(alive, size, [&] {
+            return concerningPart(name, [&] { return packed->inflate(m_fileName + ": the package is damaged: " + name); });
+        });
+    }
+    // A picture or object travels compressed as it was read: its CRC is checked here, in chunks, so
+    // that a damaged entry is never copied into a joined drawing.
+    const std::string problem = runKeepingAlive(alive, size, [&] { return readcheck::verifyEntry(archive, index); });
+    if (!problem.empty()) {
+        damaged(name, problem);
+    }
+    return {};
+}
+
+// Parts [Content_Types].xml leaves without a type (hand-made files libvisio reads) are typed by the
+// relationship that reaches them, else by their extension.
+void Package::assignContentTypes()
+{
     for (auto& [name, part] : m_parts) {
         if (part.contentType.empty()) {
             const auto found = m_defaultTypes.find(extensionOf(name));
@@ -384,7 +437,6 @@ void Package::readZip(const std::string& path, const ReadLimits& limits)
             part.contentType = contentTypeForExtension(extensionOf(name));
         }
     }
-    checkRelationshipTargets();
 }
 
 void Package::readContentTypes(const std::string& bytes)

@@ -22,6 +22,7 @@
 #include "vsdx/package/ReadChecks.h"
 
 struct zip;
+struct zip_stat;
 
 namespace vsdx {
 
@@ -66,6 +67,11 @@ public:
     // outside the package or at a missing part.
     static std::unique_ptr<Package> read(const std::string& path, const ReadLimits& limits = defaultReadLimits(),
                                          const KeepAlive* keepAlive = nullptr);
+    // Reads a package from image, the bytes of a zip archive made in memory (by a reader of another
+    // format); fileName names it in error messages. Checked as read() checks a file.
+    static std::unique_ptr<Package> readImage(const std::string& image, const std::string& fileName,
+                                              const ReadLimits& limits = defaultReadLimits(),
+                                              const KeepAlive* keepAlive = nullptr);
 
     // The file the package was read from (for messages).
     const std::string& fileName() const { return m_fileName; }
@@ -156,7 +162,17 @@ private:
     };
 
     explicit Package(std::string fileName);
-    void readZip(const std::string& path, const ReadLimits& limits);
+    struct EntryTally;
+    // Reading (Package.cpp): the file, then its archive entry by entry, checked against the limits
+    // and their CRCs, then the parts typed and their relationships checked.
+    void readFile(const std::string& path, const ReadLimits& limits);
+    void readArchive(zip* archive, const ReadLimits& limits);
+    void readEntry(zip* archive, std::uint64_t index, const ReadLimits& limits, EntryTally& tally);
+    void checkEntrySize(const std::string& name, const zip_stat& stat, const ReadLimits& limits, EntryTally& tally);
+    // The entry's content when inflate says it is needed now (XML), after checking its CRC either way.
+    std::string checkedContent(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name,
+                               const std::shared_ptr<const PackedPart>& packed, bool inflate) const;
+    void assignContentTypes();
     // The inflated bytes of an entry libzip must inflate itself (another method, encryption).
     std::string readInflated(zip* archive, std::uint64_t index, std::uint64_t size, const std::string& name) const;
     // part.packed, once a packParts() under way has finished with the part. Throws what that work threw.

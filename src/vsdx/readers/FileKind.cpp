@@ -31,7 +31,7 @@ bool containsUtf16(const std::string& data, std::string_view text)
 
 } // namespace
 
-void checkOpenXmlPackage(const std::string& path)
+DrawingFormat drawingFormatOf(const std::string& path)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
@@ -53,7 +53,7 @@ void checkOpenXmlPackage(const std::string& path)
                   });
     };
     if (startsWith(zipMagic)) {
-        return;
+        return DrawingFormat::OpenXml;
     }
     if (startsWith(oleMagic)) {
         // The directory sector may sit anywhere; look through the file in bounded chunks.
@@ -70,16 +70,16 @@ void checkOpenXmlPackage(const std::string& path)
             whole.append(chunk);
         }
         if (containsUtf16(whole, "VisioDocument")) {
-            throw visio::Error(visio::ErrorKind::UnsupportedFormat, fileLabel(path)
-                               + " is a binary Visio drawing; only Visio can read it: save it as .vsdx");
+            return DrawingFormat::Binary;
         }
         throw visio::Error(visio::ErrorKind::UnreadableFile, fileLabel(path) + " is not a Visio drawing (it is an OLE file of another program)");
     }
+    // Visio 2003 and later write the 2003 namespace, Visio 2002 another; the root element is the
+    // same, possibly with a prefix. The reader checks the rest.
     if (head.find(format::LegacyXmlNamespace) != std::string::npos
-        || (head.find("<VisioDocument") != std::string::npos && head.find("<?xml") != std::string::npos)) {
-        throw visio::Error(visio::ErrorKind::UnsupportedFormat, fileLabel(path)
-                           + " is a Visio XML drawing (.vdx/.vsx/.vtx), which is not read; open it in Visio and "
-                             "save it as .vsdx");
+        || head.find(format::Visio2002XmlNamespace) != std::string::npos || head.find("<VisioDocument") != std::string::npos
+        || head.find(":VisioDocument") != std::string::npos) {
+        return DrawingFormat::VisioXml;
     }
     if (head.empty()) {
         throw visio::Error(visio::ErrorKind::UnreadableFile, fileLabel(path) + " is empty, not a Visio drawing");

@@ -6,7 +6,7 @@ namespace vsdx::vsd {
 
 void damaged(const std::string& fileLabel, std::string_view what)
 {
-    throw visio::Error(fileLabel + ": the drawing is damaged: " + std::string(what));
+    throw visio::Error(visio::ErrorKind::Damaged, fileLabel + ": the drawing is damaged: " + std::string(what));
 }
 
 void unsupportedVersion(const std::string& fileLabel, int version)
@@ -16,7 +16,7 @@ void unsupportedVersion(const std::string& fileLabel, int version)
     const std::string what = version >= 1 && version <= 5
                                  ? "Visio 5 drawings are not read"
                                  : "drawings of binary format version " + std::to_string(version) + " are not read";
-    throw visio::Error(fileLabel + ": " + what + "; open it in Visio and save it as .vsdx");
+    throw visio::Error(visio::ErrorKind::UnsupportedFormat, fileLabel + ": " + what + "; open it in Visio and save it as .vsdx");
 }
 
 } // namespace vsdx::vsd
