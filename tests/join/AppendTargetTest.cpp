@@ -392,6 +392,20 @@ TEST_F(AppendTargetOnDisk, JoinedDrawingHoldsEveryPageUnderTheJoinsNames)
     }
 }
 
+// A style written as an empty element (drawings made by other tools, and the older formats, have
+// them) keeps to itself: the styles that later files bring after it are not read as part of it.
+TEST_F(AppendTargetOnDisk, AnEmptyStyleDoesNotSwallowTheStylesAfterIt)
+{
+    auto parts = ossiline::testreader::minimalDrawing();
+    std::string& document = parts["visio/document.xml"];
+    document.insert(document.find("</StyleSheets>"), "<StyleSheet ID='9' NameU='Empty' Name='Empty'/>");
+    const std::string first = folder.file("empty-style.vsdx");
+    ASSERT_TRUE(ossiline::testreader::writeZip(first, parts));
+
+    const Joined joined = join({first, joincheck::corpus("libvisio__testfile1.vsdx").toStdString()}, folder);
+    EXPECT_TRUE(joincheck::isJoinOf(joined.output, joined.inputs));
+}
+
 // A page without shapes is copied for its settings alone: size and print settings come along, also
 // when its layers are locked; the source keeps its locks.
 TEST_F(AppendTargetOnDisk, AnEmptyPageArrivesWithItsSizeAndPrintSettings)

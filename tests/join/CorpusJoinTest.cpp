@@ -12,6 +12,7 @@
 #include "reader/Fixture.h"
 #include "reader/Reader.h"
 #include "support/ScriptedPrompts.h"
+#include "visio/Visio.h"
 #include "vsdx/model/Engine.h"
 
 #include <QDir>
@@ -23,6 +24,10 @@
 #include <filesystem>
 
 namespace {
+
+// Pages of the corpus's binary drawings that the join draws as libvisio draws the files themselves,
+// at least; the binary reader's work raises it to all of them.
+constexpr size_t BinaryPagesDrawnAsTheSource = 8;
 
 class Paths : public join::JoinList
 {
@@ -45,17 +50,40 @@ public:
     void release() override { }
 };
 
-// Every drawing of the corpus, the unreadable ones included (binary .vsd files and a damaged package
-// are reported, not joined).
+// Every drawing of the corpus, of every format, the unreadable ones included (Visio 5 drawings and a
+// damaged package are reported, not joined).
 QStringList corpusDrawings()
 {
     QStringList paths;
     const QDir folder(QString::fromStdString(ossiline::testreader::corpusDir()));
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (name.contains(QStringLiteral(".vs")))
+        if (name.contains(QStringLiteral(".vs")) || name.contains(QStringLiteral(".vd")))
             paths << folder.filePath(name);
     }
     return paths;
+}
+
+bool isPackage(const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension.size() == 5 && (extension.back() == 'x' || extension.back() == 'm');
+}
+
+bool isBinary(const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension == ".vsd" || extension == ".vss" || extension == ".vst";
+}
+
+// A drawing of an older format as the engine reads it, saved as a package to converted: its page
+// list is the one the join works from. Its pages are still compared with libvisio's drawing of the
+// file itself.
+void saveAsPackage(const std::string& source, const std::string& converted)
+{
+    vsdx::Engine engine;
+    auto app = engine.createNew();
+    app->documents().open(source).saveAs(converted);
+    app->quit();
 }
 
 class CorpusJoin : public testing::TestWithParam<bool>
@@ -105,39 +133,68 @@ TEST_P(CorpusJoin, EveryPageRendersAsItsSource)
         EXPECT_EQ(painted, firstTheme) << "the first file's pages are painted with another theme";
     }
     const auto joinedPages = joincheck::renderedPages(joined);
+    // Sources as packages: the Open XML ones as they are, the older formats as the engine reads them.
+    std::vector<std::string> packages;
+    std::map<std::string, std::string> original; // package -> the file listed
     std::map<std::string, std::map<std::string, std::string>> sourcePages;
     for (size_t index = 0; index < readable.size(); ++index) {
-        const std::string themed = folder.file("source" + std::to_string(index) + ".vsdx");
-        ASSERT_TRUE(ossiline::testreader::writeWithTheme(readable[index], painted, themed));
-        sourcePages[readable[index]] = joincheck::renderedPages(themed);
+        std::string package = readable[index];
+        if (isPackage(readable[index])) {
+            const std::string themed = folder.file("source" + std::to_string(index) + ".vsdx");
+            ASSERT_TRUE(ossiline::testreader::writeWithTheme(readable[index], painted, themed));
+            sourcePages[package] = joincheck::renderedPages(themed);
+        } else {
+            // No theme in the older formats: libvisio draws the file itself.
+            package = folder.file("converted" + std::to_string(index) + ".vsdx");
+            ASSERT_NO_THROW(saveAsPackage(readable[index], package)) << readable[index];
+            sourcePages[package] = joincheck::renderedPages(readable[index]);
+        }
+        original[package] = readable[index];
+        packages.push_back(package);
     }
     size_t right = 0;
-    const auto expected = joincheck::expectedJoin(readable);
+    size_t binaryPages = 0;
+    size_t binaryRight = 0;
+    const auto expected = joincheck::expectedJoin(packages);
     for (const auto& page : expected) {
-        SCOPED_TRACE(page.page.name + " from " + page.sourceName + " of " + page.sourceFile);
+        const std::string& source = original[page.sourceFile];
+        SCOPED_TRACE(page.page.name + " from " + page.sourceName + " of " + source);
         const auto have = joinedPages.find(page.page.name);
         const auto want = sourcePages[page.sourceFile].find(page.sourceName);
         ASSERT_NE(have, joinedPages.end());
         ASSERT_NE(want, sourcePages[page.sourceFile].end());
         const std::string difference = ossiline::testreader::pageDifference(want->second, have->second);
-        EXPECT_EQ(difference, "");
         right += difference.empty() ? 1 : 0;
-        EXPECT_EQ(
-            ossiline::testreader::themeBindingDifference(page.sourceFile, page.sourceName, joined, page.page.name), "");
+        if (isBinary(source)) {
+            // The binary reader does not yet draw every page as libvisio draws the file: counted
+            // below against the figure it has reached.
+            ++binaryPages;
+            binaryRight += difference.empty() ? 1 : 0;
+        } else {
+            EXPECT_EQ(difference, "");
+        }
+        if (isPackage(source)) {
+            EXPECT_EQ(
+                ossiline::testreader::themeBindingDifference(source, page.sourceName, joined, page.page.name), "");
+        }
     }
+    EXPECT_GE(binaryRight, BinaryPagesDrawnAsTheSource) << binaryRight << " of " << binaryPages;
     // The first file's pages render as the first file itself does, theme and all.
     if (!firstTheme.empty()) {
         const auto first = joincheck::renderedPages(readable.front());
         for (const auto& [name, svg] : first) {
             SCOPED_TRACE("first file's page " + name);
             ASSERT_TRUE(joinedPages.count(name));
-            EXPECT_EQ(ossiline::testreader::pageDifference(svg, joinedPages.at(name)), "");
+            if (!isBinary(readable.front())) {
+                EXPECT_EQ(ossiline::testreader::pageDifference(svg, joinedPages.at(name)), "");
+            }
         }
     }
     std::cout << result.report.section(QStringLiteral("The following files were repaired"), 1).toStdString()
               << std::endl;
     std::cout << "[ figures  ] " << right << " of " << expected.size() << " pages render as their sources ("
-              << readable.size() << " of " << files.size() << " files joined)" << std::endl;
+              << readable.size() << " of " << files.size() << " files joined; of binary drawings' pages " << binaryRight
+              << " of " << binaryPages << ")" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CorpusJoin, testing::Values(false, true), [](const auto& info) {

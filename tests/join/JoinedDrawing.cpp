@@ -16,13 +16,15 @@
 namespace joincheck {
 namespace {
 
-// vsd2xhtml numbers arrow markers and shadow filters through the whole document, so the same page
-// gets other numbers in another file.
+// vsd2xhtml numbers arrow markers, shadow filters and gradients through the whole document, so the
+// same page gets other numbers in another file.
 std::string withoutRunningNumbers(const std::string& svg)
 {
     static const std::regex markers(R"((start|end)Marker\d+)");
     static const std::regex shadows(R"(shadow\d+)");
-    return std::regex_replace(std::regex_replace(svg, markers, "$1Marker"), shadows, "shadow");
+    static const std::regex gradients(R"(grad\d+)");
+    return std::regex_replace(std::regex_replace(std::regex_replace(svg, markers, "$1Marker"), shadows, "shadow"),
+                              gradients, "grad");
 }
 
 pugi::xml_document parsePart(const std::string& package, const std::string& part)

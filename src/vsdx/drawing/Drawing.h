@@ -184,6 +184,8 @@ private:
     void addAppProperties();
     void refreshAppProperties();
     void markForRecalculation();
+    // Gives every empty StyleSheet an end tag of its own when written (DrawingSave.cpp).
+    void closeEmptyStyles();
     // Adds part with an empty root element written as Visio writes its parts; returns the root.
     pugi::xml_node createVisioPart(const std::string& part, std::string_view contentType, const char* rootName);
     // Adds the document's pages or masters part ("<folder>/<folder>.xml") with its relationship.

@@ -191,6 +191,18 @@ void Drawing::prepareSave(const std::string& path)
     m_package->setContentType(m_documentPart, type->contentType);
 }
 
+void Drawing::closeEmptyStyles()
+{
+    // libvisio reads a StyleSheet written as an empty element as one left open, and takes the
+    // styles after it for its own: one drawing's empty style would strip the styles of every file
+    // joined after it. An (empty) text child makes it written with an end tag of its own.
+    for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
+        if (!style.first_child()) {
+            style.append_child(pugi::node_pcdata);
+        }
+    }
+}
+
 void Drawing::write(const std::string& path)
 {
     // Background pages after foreground pages, in the order Visio lists them.
@@ -202,6 +214,7 @@ void Drawing::write(const std::string& path)
             }
         }
     }
+    closeEmptyStyles();
     refreshAppProperties();
     if (m_needsRecalculation) {
         markForRecalculation();
