@@ -43,6 +43,32 @@ std::string renumberSheetReferences(const std::string& formula, const std::map<s
     }
 }
 
+// Sets attribute to what renumbering maps its value to, when it maps it.
+void renumbered(pugi::xml_attribute attribute, const std::map<std::string, std::string>& renumbering)
+{
+    if (!attribute || renumbering.empty()) {
+        return;
+    }
+    if (const auto mapped = renumbering.find(attribute.value()); mapped != renumbering.end()) {
+        attribute.set_value(mapped->second.c_str());
+    }
+}
+
+// A LayerMember value ("0;2") with each layer index mapped through layerIndex.
+std::string renumberedLayers(const std::string& members, const std::map<std::string, std::string>& layerIndex)
+{
+    std::string rewritten;
+    size_t start = 0;
+    while (start <= members.size() && !members.empty()) {
+        const size_t end = std::min(members.find(';', start), members.size());
+        const std::string index = members.substr(start, end - start);
+        const auto mapped = layerIndex.find(index);
+        rewritten += (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
+        start = end + 1;
+    }
+    return rewritten;
+}
+
 class PageImporter
 {
 public:
@@ -53,13 +79,32 @@ public:
         , m_page(page)
         , m_pagePart(drawing.pagePart(page))
         , m_resources(clip, drawing)
+        , m_where(drawing.fileName() + ": " + m_pagePart)
     {
     }
 
     std::vector<pugi::xml_node> run();
 
 private:
+    // What the pasted shapes' references are renumbered by: old -> new.
+    struct Renumbering
+    {
+        std::map<std::string, std::string> shapeIds;
+        std::map<std::string, std::string> relationshipIds;
+        std::map<std::string, std::string> layerIndex;
+    };
+
     void importSheet(pugi::xml_node contents, bool pageWasEmpty, std::map<std::string, std::string>& layerIndex);
+    // The relationships of the copied pictures and objects, added to the page.
+    std::map<std::string, std::string> importMedia();
+    // New IDs for the copied shapes whose IDs the page already uses.
+    std::map<std::string, std::string> freeShapeIds(const std::set<long long>& takenIds);
+    // Points an element of a pasted shape at its master, ID, relationship and layers here.
+    void renumber(pugi::xml_node node, const Renumbering& renumbering, std::set<std::string>& usedMasters);
+    void renameMasterReferencesOf(const std::vector<pugi::xml_node>& pasted, bool pageWasEmpty);
+    void pasteConnects(pugi::xml_node contents, pugi::xml_node shapes,
+                       const std::map<std::string, std::string>& shapeIds);
+    void relateMasters(const std::set<std::string>& usedMasters);
 
     const Clipboard& m_clip;
     Drawing& m_drawing;
@@ -67,6 +112,7 @@ private:
     pugi::xml_node m_page;
     std::string m_pagePart;
     ResourceImporter m_resources;
+    std::string m_where; // the page part, for messages
 };
 
 void PageImporter::importSheet(pugi::xml_node contents,
@@ -135,102 +181,106 @@ void PageImporter::importSheet(pugi::xml_node contents,
 std::vector<pugi::xml_node> PageImporter::run()
 {
     pugi::xml_node contents = m_drawing.pageContents(m_page);
-    const std::string where = m_drawing.fileName() + ": " + m_pagePart;
     pugi::xml_node shapes = contents.child("Shapes");
     if (!shapes) {
         shapes = contents.prepend_child("Shapes");
     }
     std::set<long long> takenIds;
     xml::forEachShape(
-        shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, where);
+        shapes, [&](pugi::xml_node shape) { takenIds.insert(shape.attribute("ID").as_llong()); }, m_where);
     const bool pageWasEmpty = takenIds.empty();
 
     m_drawing.requestRecalculation();
     m_resources.importDocumentResources();
-    std::map<std::string, std::string> layerIndex;
-    importSheet(contents, pageWasEmpty, layerIndex);
+    Renumbering renumbering;
+    importSheet(contents, pageWasEmpty, renumbering.layerIndex);
+    renumbering.relationshipIds = importMedia();
+    renumbering.shapeIds = freeShapeIds(takenIds);
 
-    std::map<std::string, std::string> relationshipIds;
-    for (const ClipboardMedia& media : m_clip.media) {
-        relationshipIds[media.relationshipId] =
-            m_package.addRelationship(m_pagePart, media.relationshipType, m_resources.addMediaPart(media));
-    }
-
-    // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
-    std::map<std::string, std::string> shapeIds;
-    if (!takenIds.empty()) {
-        ids::NextId freeId(1);
-        freeId.see(static_cast<std::uint64_t>(std::max(*takenIds.rbegin(), 0ll)));
-        xml::forEachShapeOf(
-            m_clip.shapes(), [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, where);
-        xml::forEachShapeOf(
-            m_clip.shapes(),
-            [&](pugi::xml_node shape) {
-                if (takenIds.count(shape.attribute("ID").as_llong())) {
-                    shapeIds[shape.attribute("ID").value()] =
-                        freeId.take(where + ": page " + pageName(m_page) + ": pasted shapes");
-                }
-                m_drawing.keepAlive();
-            },
-            where);
-    }
-
-    std::set<std::string> usedMasters;
     std::vector<pugi::xml_node> pasted;
     for (pugi::xml_node shape : m_clip.shapes()) {
         pasted.push_back(shapes.append_copy(shape));
         m_drawing.keepAlive();
     }
+    std::set<std::string> usedMasters;
     for (pugi::xml_node shape : pasted) {
         m_drawing.keepAlive();
         m_resources.remapStyles(shape);
         m_resources.remapCells(shape);
-        xml::forEachElement(shape, [&](pugi::xml_node node) {
-            const std::string_view name = node.name();
-            if (name == "Shape") {
-                if (pugi::xml_attribute master = node.attribute("Master")) {
-                    const std::string id = m_resources.masterId(master.value());
-                    master.set_value(id.c_str());
-                    usedMasters.insert(id);
-                }
-                if (!shapeIds.empty()) {
-                    if (const auto mapped = shapeIds.find(node.attribute("ID").value()); mapped != shapeIds.end()) {
-                        node.attribute("ID").set_value(mapped->second.c_str());
-                    }
-                }
-            }
-            // Most pastes bring no pictures: then no element needs a look for a relationship.
-            if (!relationshipIds.empty()) {
-                if (pugi::xml_attribute id = node.attribute("r:id")) {
-                    if (const auto mapped = relationshipIds.find(id.value()); mapped != relationshipIds.end()) {
-                        id.set_value(mapped->second.c_str());
-                    }
-                }
-            }
-            if (name == "Cell") {
-                if (!shapeIds.empty()) {
-                    if (pugi::xml_attribute formula = node.attribute("F")) {
-                        formula.set_value(renumberSheetReferences(formula.value(), shapeIds).c_str());
-                    }
-                }
-                if (!layerIndex.empty() && std::string_view(node.attribute("N").value()) == "LayerMember") {
-                    std::string members = node.attribute("V").value();
-                    std::string rewritten;
-                    size_t start = 0;
-                    while (start <= members.size() && !members.empty()) {
-                        const size_t end = std::min(members.find(';', start), members.size());
-                        const std::string index = members.substr(start, end - start);
-                        const auto mapped = layerIndex.find(index);
-                        rewritten +=
-                            (rewritten.empty() ? "" : ";") + (mapped == layerIndex.end() ? index : mapped->second);
-                        start = end + 1;
-                    }
-                    xml::setAttribute(node, "V", rewritten);
-                }
-            }
-        });
+        xml::forEachElement(shape, [&](pugi::xml_node node) { renumber(node, renumbering, usedMasters); });
     }
+    renameMasterReferencesOf(pasted, pageWasEmpty);
+    pasteConnects(contents, shapes, renumbering.shapeIds);
+    // Comments on the page itself come along where the page becomes a copy of the source page.
+    pasteComments(m_clip.comments.document_element(), m_drawing, m_page, renumbering.shapeIds, pageWasEmpty);
+    relateMasters(usedMasters);
+    return pasted;
+}
 
+std::map<std::string, std::string> PageImporter::importMedia()
+{
+    std::map<std::string, std::string> relationshipIds;
+    for (const ClipboardMedia& media : m_clip.media) {
+        relationshipIds[media.relationshipId] =
+            m_package.addRelationship(m_pagePart, media.relationshipType, m_resources.addMediaPart(media));
+    }
+    return relationshipIds;
+}
+
+std::map<std::string, std::string> PageImporter::freeShapeIds(const std::set<long long>& takenIds)
+{
+    // Shape IDs are kept; only IDs the page already uses are renumbered, with every reference.
+    std::map<std::string, std::string> shapeIds;
+    if (takenIds.empty()) {
+        return shapeIds;
+    }
+    ids::NextId freeId(1);
+    freeId.see(static_cast<std::uint64_t>(std::max(*takenIds.rbegin(), 0ll)));
+    xml::forEachShapeOf(
+        m_clip.shapes(), [&](pugi::xml_node shape) { freeId.see(shape.attribute("ID")); }, m_where);
+    xml::forEachShapeOf(
+        m_clip.shapes(),
+        [&](pugi::xml_node shape) {
+            if (takenIds.count(shape.attribute("ID").as_llong())) {
+                shapeIds[shape.attribute("ID").value()] =
+                    freeId.take(m_where + ": page " + pageName(m_page) + ": pasted shapes");
+            }
+            m_drawing.keepAlive();
+        },
+        m_where);
+    return shapeIds;
+}
+
+void PageImporter::renumber(pugi::xml_node node, const Renumbering& renumbering, std::set<std::string>& usedMasters)
+{
+    const std::string_view name = node.name();
+    if (name == "Shape") {
+        if (pugi::xml_attribute master = node.attribute("Master")) {
+            const std::string id = m_resources.masterId(master.value());
+            master.set_value(id.c_str());
+            usedMasters.insert(id);
+        }
+        renumbered(node.attribute("ID"), renumbering.shapeIds);
+    }
+    // Most pastes bring no pictures: then no element needs a look for a relationship.
+    if (!renumbering.relationshipIds.empty()) {
+        renumbered(node.attribute("r:id"), renumbering.relationshipIds);
+    }
+    if (name != "Cell") {
+        return;
+    }
+    if (!renumbering.shapeIds.empty()) {
+        if (pugi::xml_attribute formula = node.attribute("F")) {
+            formula.set_value(renumberSheetReferences(formula.value(), renumbering.shapeIds).c_str());
+        }
+    }
+    if (!renumbering.layerIndex.empty() && std::string_view(node.attribute("N").value()) == "LayerMember") {
+        xml::setAttribute(node, "V", renumberedLayers(node.attribute("V").value(), renumbering.layerIndex));
+    }
+}
+
+void PageImporter::renameMasterReferencesOf(const std::vector<pugi::xml_node>& pasted, bool pageWasEmpty)
+{
     // Masters only formulas name are brought in as well, so their renames are known.
     for (const auto& master : m_clip.masters) {
         m_resources.masterId(master->id);
@@ -242,26 +292,30 @@ std::vector<pugi::xml_node> PageImporter::run()
     if (pageWasEmpty) {
         renameMasterReferences(m_page.child("PageSheet"), m_resources.masterRenames());
     }
+}
 
-    if (pugi::xml_node copiedConnects = m_clip.connects.child("Connects"); copiedConnects.child("Connect")) {
-        pugi::xml_node connects = contents.child("Connects");
-        if (!connects) {
-            connects = contents.insert_child_after("Connects", shapes);
-        }
-        for (pugi::xml_node connect : copiedConnects.children("Connect")) {
-            m_drawing.keepAlive();
-            pugi::xml_node added = connects.append_copy(connect);
-            for (const char* attribute : {"FromSheet", "ToSheet"}) {
-                if (const auto mapped = shapeIds.find(added.attribute(attribute).value()); mapped != shapeIds.end()) {
-                    added.attribute(attribute).set_value(mapped->second.c_str());
-                }
-            }
+void PageImporter::pasteConnects(pugi::xml_node contents, pugi::xml_node shapes,
+                                 const std::map<std::string, std::string>& shapeIds)
+{
+    pugi::xml_node copiedConnects = m_clip.connects.child("Connects");
+    if (!copiedConnects.child("Connect")) {
+        return;
+    }
+    pugi::xml_node connects = contents.child("Connects");
+    if (!connects) {
+        connects = contents.insert_child_after("Connects", shapes);
+    }
+    for (pugi::xml_node connect : copiedConnects.children("Connect")) {
+        m_drawing.keepAlive();
+        pugi::xml_node added = connects.append_copy(connect);
+        for (const char* attribute : {"FromSheet", "ToSheet"}) {
+            renumbered(added.attribute(attribute), shapeIds);
         }
     }
+}
 
-    // Comments on the page itself come along where the page becomes a copy of the source page.
-    pasteComments(m_clip.comments.document_element(), m_drawing, m_page, shapeIds, pageWasEmpty);
-
+void PageImporter::relateMasters(const std::set<std::string>& usedMasters)
+{
     // Pages name the masters their shapes use through their own relationships, as Visio writes them.
     for (const std::string& id : usedMasters) {
         pugi::xml_node master = m_drawing.master(id);
@@ -277,7 +331,6 @@ std::vector<pugi::xml_node> PageImporter::run()
             m_package.addRelationship(m_pagePart, format::rel::Master, part);
         }
     }
-    return pasted;
 }
 
 } // namespace

@@ -15,6 +15,18 @@ namespace vsdx {
 
 namespace {
 
+// Visio's convention for a different master or style of a name already taken: "Name.N", with the
+// first N that makes a name no other has for each of bases. Returns ".N".
+std::string freeSuffix(const std::set<std::string>& names, std::initializer_list<std::string> bases)
+{
+    for (int number = 1;; ++number) {
+        const std::string suffix = "." + std::to_string(number);
+        if (std::none_of(bases.begin(), bases.end(), [&](const std::string& base) { return names.count(base + suffix); })) {
+            return suffix;
+        }
+    }
+}
+
 constexpr const char* styleAttributes[] = {"LineStyle", "FillStyle", "TextStyle"};
 
 std::string freshGuid()
@@ -191,11 +203,7 @@ std::string ResourceImporter::importStyle(const std::string& sourceId, int depth
     added.prepend_attribute("ID").set_value(id.c_str());
     const std::string universal = added.attribute("NameU").value();
     if (!universal.empty() && names.count(universal)) {
-        int number = 1;
-        while (names.count(universal + "." + std::to_string(number))) {
-            ++number;
-        }
-        const std::string suffix = "." + std::to_string(number);
+        const std::string suffix = freeSuffix(names, {universal});
         xml::setAttribute(added, "NameU", universal + suffix);
         if (added.attribute("Name")) {
             xml::setAttribute(added, "Name", std::string(added.attribute("Name").value()) + suffix);
@@ -290,32 +298,39 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
     if (!source) {
         return sourceId;
     }
-    // The master as it would arrive: styles renumbered into this document.
-    pugi::xml_document element;
-    pugi::xml_node incoming = element.append_copy(source->element.document_element());
-    remapStyles(incoming);
-    remapCells(incoming);
-    pugi::xml_document part;
-    part.reset(*source->part);
-    remapStyles(part.document_element());
-    remapCells(part.document_element());
-    std::vector<std::pair<std::string, std::string>> media;
-    for (const auto& item : source->media) {
-        media.emplace_back(item.relationshipId, contentIdentity(item.packed.get(), item.bytes));
-    }
-    const std::string partText = xml::serialise(part);
-    const std::string key = masterKey(incoming, partText, media);
-
-    // An identical master already in the document is reused rather than added twice.
+    ArrivingMaster arriving = arrivingMaster(*source);
     pugi::xml_node list = m_drawing.mastersList(true);
-    std::set<std::string> names;
-    std::set<std::string> uniqueIds;
-    std::map<std::string, std::string>& keys = m_drawing.masterKeys();
+    if (const std::string reused = reusableMaster(list, arriving); !reused.empty()) {
+        return m_masters[sourceId] = reused;
+    }
+    return m_masters[sourceId] = addMaster(list, *source, arriving);
+}
+
+ResourceImporter::ArrivingMaster ResourceImporter::arrivingMaster(const ClipboardMaster& source)
+{
+    // The master as it would arrive: styles renumbered into this document.
+    ArrivingMaster arriving;
+    arriving.element.append_copy(source.element.document_element());
+    remapStyles(arriving.element.document_element());
+    remapCells(arriving.element.document_element());
+    arriving.part.reset(*source.part);
+    remapStyles(arriving.part.document_element());
+    remapCells(arriving.part.document_element());
+    for (const auto& item : source.media) {
+        arriving.media.emplace_back(item.relationshipId, contentIdentity(item.packed.get(), item.bytes));
+    }
+    arriving.partText = xml::serialise(arriving.part);
+    arriving.key = masterKey(arriving.element.document_element(), arriving.partText, arriving.media);
+    return arriving;
+}
+
+std::string ResourceImporter::reusableMaster(pugi::xml_node list, const ArrivingMaster& arriving)
+{
+    // An identical master already in the document is reused rather than added twice.
+    const pugi::xml_node incoming = arriving.element.document_element();
     const std::string_view incomingName = incoming.attribute("NameU").value();
+    std::map<std::string, std::string>& keys = m_drawing.masterKeys();
     for (pugi::xml_node master : list.children("Master")) {
-        names.insert(master.attribute("NameU").value());
-        names.insert(master.attribute("Name").value());
-        uniqueIds.insert(master.attribute("UniqueID").value());
         if (!isSameOrRenamed(master.attribute("NameU").value(), incomingName)) {
             continue; // only a master of the same name, or one that arrived renamed from it, is reused
         }
@@ -331,7 +346,7 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
             }
             cached = keys.emplace(id, masterKey(master, m_package.bytes(existingPart), existingMedia)).first;
         }
-        if (cached->second == key) {
+        if (cached->second == arriving.key) {
             // Formulas of the pasted shapes name the master as the reused one is named.
             for (const char* attribute : {"NameU", "Name", "UniqueID"}) {
                 const std::string before = incoming.attribute(attribute).value();
@@ -340,39 +355,22 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
                     m_masterRenames.emplace(before, after);
                 }
             }
-            return m_masters[sourceId] = id;
+            return id;
         }
     }
+    return {};
+}
 
+std::string ResourceImporter::addMaster(pugi::xml_node list, const ClipboardMaster& source, ArrivingMaster& arriving)
+{
+    pugi::xml_node incoming = arriving.element.document_element();
     const std::string id = nextId(list, 1, m_drawing, m_drawing.mastersPart());
     xml::setAttribute(incoming, "ID", id);
-    const std::string universal = incoming.attribute("NameU").value();
-    const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;
-    const bool renamed = names.count(universal) || names.count(local);
-    if (renamed) {
-        // Visio's convention for a different master of a name already taken: "Name.N".
-        int number = 1;
-        while (names.count(universal + "." + std::to_string(number))
-               || names.count(local + "." + std::to_string(number))) {
-            ++number;
-        }
-        xml::setAttribute(incoming, "NameU", universal + "." + std::to_string(number));
-        m_masterRenames[universal] = universal + "." + std::to_string(number);
-        if (incoming.attribute("Name")) {
-            xml::setAttribute(incoming, "Name", local + "." + std::to_string(number));
-            m_masterRenames.emplace(local, local + "." + std::to_string(number));
-        }
-    }
-    if (incoming.attribute("UniqueID") && (renamed || uniqueIds.count(incoming.attribute("UniqueID").value()))) {
-        // Two masters of one drawing must not share a UniqueID; USE("{...}") formulas follow.
-        const std::string fresh = freshGuid();
-        m_masterRenames[incoming.attribute("UniqueID").value()] = fresh;
-        xml::setAttribute(incoming, "UniqueID", fresh);
-    }
+    nameApart(list, incoming);
 
     const std::string partName = m_package.uniquePartName(partFolder(m_drawing.mastersPart()), "master", "xml");
-    m_package.setXml(partName, format::type::Master).reset(part);
-    for (const auto& item : source->media) {
+    m_package.setXml(partName, format::type::Master).reset(arriving.part);
+    for (const auto& item : source.media) {
         const std::string mediaPart = addMediaPart(item);
         m_package.addRelationship(partName, item.relationshipType, mediaPart, item.relationshipId);
     }
@@ -381,8 +379,37 @@ std::string ResourceImporter::importMaster(const std::string& sourceId)
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
-    keys[id] = masterKey(incoming, partText, media);
-    return m_masters[sourceId] = id;
+    m_drawing.masterKeys()[id] = masterKey(incoming, arriving.partText, arriving.media);
+    return id;
+}
+
+void ResourceImporter::nameApart(pugi::xml_node list, pugi::xml_node incoming)
+{
+    std::set<std::string> names;
+    std::set<std::string> uniqueIds;
+    for (pugi::xml_node master : list.children("Master")) {
+        names.insert(master.attribute("NameU").value());
+        names.insert(master.attribute("Name").value());
+        uniqueIds.insert(master.attribute("UniqueID").value());
+    }
+    const std::string universal = incoming.attribute("NameU").value();
+    const std::string local = incoming.attribute("Name") ? incoming.attribute("Name").value() : universal;
+    const bool renamed = names.count(universal) || names.count(local);
+    if (renamed) {
+        const std::string suffix = freeSuffix(names, {universal, local});
+        xml::setAttribute(incoming, "NameU", universal + suffix);
+        m_masterRenames[universal] = universal + suffix;
+        if (incoming.attribute("Name")) {
+            xml::setAttribute(incoming, "Name", local + suffix);
+            m_masterRenames.emplace(local, local + suffix);
+        }
+    }
+    if (incoming.attribute("UniqueID") && (renamed || uniqueIds.count(incoming.attribute("UniqueID").value()))) {
+        // Two masters of one drawing must not share a UniqueID; USE("{...}") formulas follow.
+        const std::string fresh = freshGuid();
+        m_masterRenames[incoming.attribute("UniqueID").value()] = fresh;
+        xml::setAttribute(incoming, "UniqueID", fresh);
+    }
 }
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)

@@ -15,6 +15,7 @@
 namespace vsdx {
 
 struct Clipboard;
+struct ClipboardMaster;
 struct ClipboardMedia;
 class Drawing;
 class Package;
@@ -50,7 +51,23 @@ public:
 
 private:
     // masterId() and styleId() without what earlier pastes from the same document decided.
+    // A master of the clipboard as it would arrive here: its element and part with styles and cells
+    // renumbered, its pictures' identities, and the key that compares it with masters here.
+    struct ArrivingMaster
+    {
+        pugi::xml_document element;
+        pugi::xml_document part;
+        std::string partText;
+        std::vector<std::pair<std::string, std::string>> media;
+        std::string key;
+    };
     std::string importMaster(const std::string& sourceId);
+    ArrivingMaster arrivingMaster(const ClipboardMaster& source);
+    // The ID of a master here that is the arriving one, perhaps renamed; "" when there is none.
+    std::string reusableMaster(pugi::xml_node list, const ArrivingMaster& arriving);
+    std::string addMaster(pugi::xml_node list, const ClipboardMaster& source, ArrivingMaster& arriving);
+    // Names an added master apart from the masters of list ("Name.N"), with a UniqueID of its own.
+    void nameApart(pugi::xml_node list, pugi::xml_node incoming);
     std::string importStyle(const std::string& sourceId, int depth);
     void importFonts();
     void importColors();
