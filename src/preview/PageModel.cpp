@@ -42,6 +42,8 @@ QVariant PageModel::data(const QModelIndex& index, int role) const
     const pages::PageFacts& page = m_preview->facts.pages[row];
     switch (role) {
     case Qt::DisplayRole:
+        if (page.isBackground && !page.backgroundPage.isEmpty())
+            return page.name + QStringLiteral("\n(background page, on ") + page.backgroundPage + QStringLiteral(")");
         if (page.isBackground)
             return page.name + QStringLiteral("\n(background page)");
         if (!page.backgroundPage.isEmpty())
