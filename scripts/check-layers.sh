@@ -13,11 +13,13 @@ declare -A may_use=(
     [files]="core"
     [options]="core"
     [join]="core files visio"
-    [cli]="core files visio join vsdx"
+    [pages]="core files visio join"
+    [cli]="core files visio join pages vsdx"
     [widgets]="core"
     [filelist]="core files widgets"
     [tipwindow]="core widgets"
-    [app]="core files visio join options widgets filelist tipwindow vsdx"
+    [preview]="core files visio join pages widgets"
+    [app]="core files visio join pages options widgets filelist tipwindow preview vsdx"
 )
 
 # The engine's areas, lowest first; the format readers (vdx, vsd) turn a file into a package.

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libzip-dev zlib1g-dev libpugixml-dev libdeflate-dev
     libgtest-dev libgmock-dev
     libvisio-tools fonts-liberation
-    librevenge-dev
+    librevenge-dev libvisio-dev qt6-svg-dev
     xvfb xauth
     help2man desktop-file-utils dpkg-dev file
 )

@@ -4,6 +4,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/Twips.h"
 #include "widgets/UntitledFrame.h"
+#include "preview/PreviewWindow.h"
 #include "tipwindow/Form2.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
 Form1::~Form1()
 {
     delete m_tipWindow.data();
+    delete m_previewWindow.data();
 }
 
 void Form1::createControls()
@@ -278,6 +280,8 @@ void Form1::closeEvent(QCloseEvent* event)
     // Closing the main window ends the program: the tip window goes with it, nothing is asked.
     if (m_tipWindow)
         m_tipWindow->close();
+    if (m_previewWindow)
+        m_previewWindow->close();
     event->accept();
 }
 

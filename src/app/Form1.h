@@ -7,12 +7,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDragMoveEvent;
 class QDropEvent;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +32,9 @@ class ApplicationFactory;
 }
 namespace tipwindow {
 class Form2;
+}
+namespace preview {
+class PreviewWindow;
 }
 namespace core {
 class Prompts;
@@ -50,6 +55,8 @@ struct Form1Environment
     std::function<QString()> desktopFolder;
     visio::ApplicationFactory& engine;
     join::JoinLock& joinLock;
+    // Makes an engine of its own for each drawing the preview window reads on its worker thread.
+    std::function<std::unique_ptr<visio::ApplicationFactory>()> previewEngine;
 };
 
 // The main window: the file list with its buttons, the save options, "Start Joining" and the
@@ -70,6 +77,8 @@ public:
 
     // The tip window, while it is loaded.
     tipwindow::Form2* tipWindow() const;
+    // The preview window, once it was opened.
+    preview::PreviewWindow* previewWindow() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -96,6 +105,9 @@ private slots:
     void ListView1_MouseDown();
     void ListView1_MouseMove(const QPoint& point);
     void ListView1_MouseUp();
+    void ListView1_ContextMenu(const QPoint& point);
+    void ListView1_SelectionMove();
+    void PreviewSelected();
     void Option1_Click();
     void Option2_Click();
     void Text1_Change();
@@ -110,6 +122,8 @@ private:
     void describeControls();
     void connectHandlers();
     void connectFileList();
+    // Opens the preview window beside this one (once) and shows the drawing at path in it.
+    void showPreview(const QString& path);
     enum class ButtonKind { Text, Picture };
     QPushButton* createButton(const QString& objectName,
                               const QString& caption,
@@ -149,6 +163,8 @@ private:
     std::optional<QCursor> m_customPointer;
     filelist::ListDrag* m_listDrag = nullptr;
     QPointer<tipwindow::Form2> m_tipWindow;
+    QPointer<preview::PreviewWindow> m_previewWindow;
+    QMenu* m_listMenu = nullptr; // the list's context menu: "Preview"
 };
 
 } // namespace app

@@ -13,7 +13,11 @@
 #include "core/ErrorBox.h"
 #include "core/Trap.h"
 
+#include "preview/PreviewWindow.h"
+
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QDropEvent>
 
 namespace app {
@@ -40,6 +44,16 @@ void Form1::connectFileList()
     connect(ListView1, &filelist::ListView::mouseDown, this, &Form1::ListView1_MouseDown);
     connect(ListView1, &filelist::ListView::mouseMove, this, &Form1::ListView1_MouseMove);
     connect(ListView1, &filelist::ListView::mouseUp, this, &Form1::ListView1_MouseUp);
+
+    // A row's context menu, and Space on the selected row, preview its drawing, as file managers do.
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("ListView1Menu"));
+    QAction* preview = m_listMenu->addAction(QStringLiteral("Preview"));
+    preview->setObjectName(QStringLiteral("PreviewAction"));
+    connect(preview, &QAction::triggered, this, &Form1::PreviewSelected);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, &Form1::ListView1_ContextMenu);
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, &Form1::ListView1_SelectionMove);
 }
 
 void Form1::PushButton1_Click()
@@ -104,6 +118,48 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
     if (keyCode == Qt::Key_Delete)
         filelist::RemoveSelected(*ListView1, *this);
+    else if (keyCode == Qt::Key_Space)
+        PreviewSelected();
+}
+
+void Form1::ListView1_ContextMenu(const QPoint& point)
+{
+    const int position = ListView1->positionAt(point);
+    if (position == 0)
+        return;
+    ListView1->select(position);
+    // Not exec(): the menu must not hold up the window, nor a test.
+    m_listMenu->popup(ListView1->viewport()->mapToGlobal(point));
+}
+
+void Form1::ListView1_SelectionMove()
+{
+    if (!m_previewWindow || !m_previewWindow->isVisible())
+        return;
+    const std::optional<int> selected = ListView1->selected();
+    if (selected && ListView1->text(*selected) != m_previewWindow->path())
+        m_previewWindow->showDrawing(ListView1->text(*selected));
+}
+
+void Form1::PreviewSelected()
+{
+    const std::optional<int> selected = ListView1->selected();
+    if (selected)
+        showPreview(ListView1->text(*selected));
+}
+
+void Form1::showPreview(const QString& path)
+{
+    if (!m_previewWindow) {
+        m_previewWindow = new preview::PreviewWindow(m_environment.previewEngine, this);
+        m_previewWindow->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    m_previewWindow->showDrawing(path);
+}
+
+preview::PreviewWindow* Form1::previewWindow() const
+{
+    return m_previewWindow.data();
 }
 
 void Form1::ListView1_ItemClick()

@@ -104,24 +104,27 @@ join::OutputChoice outputChoice(const JoinControls& controls)
 
 // The checks before a run (something to join, somewhere to put it, no other join under way),
 // then the run.
-void checkAndJoin(const JoinControls& controls, join::Visio1& visio1, core::Trap& trap)
+// The joined drawing to preview when the report's "Preview Joined Drawing" was chosen, else "".
+QString checkAndJoin(const JoinControls& controls, join::Visio1& visio1, core::Trap& trap)
 {
     core::Prompts& prompts = visio1.environment().prompts;
     if (trap.condition(2, [&] { return controls.list.count() == 0; })) {
         trap(2, [&] { showMessage(prompts, QStringLiteral("No files added.")); });
-        return;
+        return {};
     }
     // With "Save results in folder of original file" the folder box does not matter.
     if (trap.condition(3, [&] { return !files::IsFolder(controls.text1.text()) && !controls.option2.isChecked(); })) {
         trap(3, [&] { showMessage(prompts, QStringLiteral("Folder does not exist. Please select another folder.")); });
-        return;
+        return {};
     }
     if (trap.condition(4, [&] { return visio1.CancelIfVisioOpen(); }))
-        return;
+        return {};
 
     const ListViewItems items(controls.list);
     ProgressBarProgress progress(controls.progressBar);
-    join::runJoin(visio1, items, outputChoice(controls), progress, trap);
+    const join::JoinResult result =
+        join::runJoin(visio1, items, outputChoice(controls), progress, trap, join::ReportOffer::PreviewJoined);
+    return result.previewAsked ? result.outputPath : QString();
 }
 
 } // namespace
@@ -134,8 +137,10 @@ void Form1::PushButton2_Click()
 
     core::Trap trap(m_environment.prompts, QStringLiteral("in Varnetta2021/08/31.Form1.PushButton2_Click "));
     join::Visio1 visio1({m_environment.engine, m_environment.prompts, *this, m_environment.joinLock});
-    checkAndJoin({*ListView1, *Option1, *Option2, *Text1, *ProgressBar1}, visio1, trap);
+    const QString toPreview = checkAndJoin({*ListView1, *Option1, *Option2, *Text1, *ProgressBar1}, visio1, trap);
     JoinRunning = false;
+    if (!toPreview.isEmpty())
+        trap(12, [&] { showPreview(toPreview); });
 }
 
 } // namespace app

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
                        core::applicationPath(QCoreApplication::applicationDirPath()),
                        [] { return core::DesktopFolder(); },
                        engine,
-                       joinLock});
+                       joinLock,
+                       [] { return std::make_unique<vsdx::Engine>(); }});
     form.Form_Load();
     form.show();
     return QApplication::exec();

@@ -88,6 +88,8 @@ std::optional<Request> parseArguments(const QStringList& arguments, QTextStream&
             request.version = true;
         } else if (isOption(argument, nullptr, "--json")) {
             request.json = true;
+        } else if (isOption(argument, nullptr, "--pages")) {
+            request.pages = true;
         } else if (isOption(argument, nullptr, "--list")) {
             if (!hasValue) {
                 problem = QStringLiteral("--list needs a file (- for standard input)");

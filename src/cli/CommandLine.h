@@ -18,6 +18,7 @@ struct Request
     bool help = false;
     bool version = false;
     bool json = false;
+    bool pages = false; // describe each file's pages instead of joining
 };
 
 // The request the arguments make, or nullopt with the reason in problem. Lists named by --list are

@@ -4,6 +4,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/ConsolePrompts.h"
 #include "cli/JsonReport.h"
+#include "cli/PagesCommand.h"
 #include "core/LineBreaks.h"
 #include "core/MousePointer.h"
 #include "core/Trap.h"
@@ -19,7 +20,8 @@
 namespace cli {
 namespace {
 
-const char* const UsageLine = "Usage: ossiline-join [-o PATH | --beside-first] [--list FILE] [--json] FILE...";
+const char* const UsageLine = "Usage: ossiline-join [-o PATH | --beside-first] [--list FILE] [--json] FILE...\n"
+                              "       ossiline-join --pages [--list FILE] [--json] FILE...";
 
 // A console has no pointer to show an hourglass on.
 class NoPointer : public core::PointerHost
@@ -55,6 +57,16 @@ int runRequest(const Request& request, visio::ApplicationFactory& engine, join::
         messages, onTerminal ? ProgressStyle::InPlace : ProgressStyle::LinePerFile, console.terminalWidth);
     ConsolePrompts prompts(messages, console.err);
     prompts.setBeforeWriting([&progress] { progress.clearLine(); });
+
+    if (request.pages) {
+        // Nothing is joined, so no other join or output matters.
+        const QStringList paths = files::expandFolders(request.paths, prompts);
+        if (paths.isEmpty()) {
+            console.err << "ossiline-join: No files added." << Qt::endl;
+            return BadUsage;
+        }
+        return pagesCommand(paths, request.json, engine, console.out) == 0 ? JoinedEverything : NotEverythingJoined;
+    }
 
     NoPointer pointer;
     join::Visio1 visio1({engine, prompts, pointer, lock});
@@ -102,6 +114,12 @@ QString helpText()
                "                   list's paths go where --list stands among the FILE arguments\n"
                "  --json           write the report to standard output as one JSON document, and progress\n"
                "                   and messages to standard error\n"
+               "  --pages          join nothing: print each file's pages (name, whether it is a background\n"
+               "                   page, its background page, its size in inches) after the file's path, size\n"
+               "                   and page count, or why it cannot be read; with --json as one document\n"
+               "                   {\"files\": [{\"path\", \"size\", \"readable\", \"reason\", \"reasonKind\",\n"
+               "                   \"pages\": [{\"name\", \"background\", \"backgroundPage\", \"width\", \"height\"}]}]};\n"
+               "                   exit status 1 when a file cannot be read\n"
                "  -h, --help       show this text\n"
                "  --version        show the version\n"
                "\n"

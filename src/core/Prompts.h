@@ -7,9 +7,10 @@ class QWidget;
 
 namespace core {
 
-enum class MessageButtons { Ok, YesNo };
+// OkPreview: OK and "Preview Joined Drawing", the join's report when it wrote a drawing to look at.
+enum class MessageButtons { Ok, YesNo, OkPreview };
 enum class MessageIcon { None, Warning };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Preview };
 
 // What an open-file dialog is asked to show.
 struct OpenFilesRequest

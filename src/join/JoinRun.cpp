@@ -87,8 +87,12 @@ QString outputPathFor(const OutputChoice& output, const QString& firstFile)
     return {};
 }
 
-JoinResult
-runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap)
+JoinResult runJoin(Visio1& visio1,
+                   const JoinList& list,
+                   const OutputChoice& output,
+                   JoinProgress& progress,
+                   core::Trap& trap,
+                   ReportOffer offer)
 {
     core::PointerHost& pointer = visio1.environment().pointer;
     const auto hourglass = [&] { pointer.setMousePointer(core::MousePointer::Hourglass); };
@@ -220,8 +224,14 @@ runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinPr
     report += outputLine(result.output, outputPath);
     result.joinedEverything = success;
     result.report = report;
+    const bool offersPreview = offer == ReportOffer::PreviewJoined && result.output != OutputState::None;
     trap(success ? 10 : 11, [&] {
-        visio1.environment().prompts.messageBox(report, QString(), core::MessageButtons::Ok, core::MessageIcon::None);
+        const core::MessageAnswer answer = visio1.environment().prompts.messageBox(
+            report,
+            QString(),
+            offersPreview ? core::MessageButtons::OkPreview : core::MessageButtons::Ok,
+            core::MessageIcon::None);
+        result.previewAsked = answer == core::MessageAnswer::Preview;
     });
     return result;
 }

@@ -57,6 +57,12 @@ public:
     virtual void keepAlive() { }
 };
 
+// What the report box offers besides OK.
+enum class ReportOffer {
+    Nothing,
+    PreviewJoined, // "Preview Joined Drawing", when a joined drawing was written
+};
+
 struct JoinResult
 {
     bool joinedEverything = false; // every listed file was joined: the report began with "Done."
@@ -67,6 +73,7 @@ struct JoinResult
     QString outputPath; // where the joined drawing goes, normalised; "" when no place was chosen
     OutputState output = OutputState::None;
     std::vector<FileOutcome> files; // one per item of the list as the run began, in list order
+    bool previewAsked = false; // the report box's "Preview Joined Drawing" was chosen
 };
 
 // The run itself, after the checks: joins the list from the first item to the last into one
@@ -74,8 +81,12 @@ struct JoinResult
 // can be read becomes the output drawing; the run stops when the output cannot be written. It does
 // not start when the output is one of the listed files or another join is writing it (a warning
 // says which). Failed statements are reported through trap. The report ends with a line that says
-// where the joined drawing was written, or that none was.
-JoinResult
-runJoin(Visio1& visio1, const JoinList& list, const OutputChoice& output, JoinProgress& progress, core::Trap& trap);
+// where the joined drawing was written, or that none was; with offer, the box offers to preview it.
+JoinResult runJoin(Visio1& visio1,
+                   const JoinList& list,
+                   const OutputChoice& output,
+                   JoinProgress& progress,
+                   core::Trap& trap,
+                   ReportOffer offer = ReportOffer::Nothing);
 
 } // namespace join

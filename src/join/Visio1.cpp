@@ -81,14 +81,19 @@ std::unique_ptr<visio::Application> Visio1::OpenVisioDocument(const QString& pat
     return nullptr;
 }
 
-// The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
-// the path unreadably when written straight after it. Some name it by its full path, which the
-// line above already gives; the file's name is enough there.
-void Visio1::recordUnreadable(const QString& path, const QString& reason, visio::ErrorKind kind)
+QString unreadableReason(const QString& path, const QString& reason)
 {
     QString shortened = reason;
     if (!path.isEmpty())
         shortened.replace(path, files::FileNameOfPath(path));
+    return shortened;
+}
+
+// The reason goes on a line of its own: the engine's reasons name the file themselves, and run into
+// the path unreadably when written straight after it.
+void Visio1::recordUnreadable(const QString& path, const QString& reason, visio::ErrorKind kind)
+{
+    const QString shortened = unreadableReason(path, reason);
     m_unreadableFiles += QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n") + shortened;
     ++m_unreadableCount;
     m_lastUnreadableReason = shortened;

@@ -20,6 +20,10 @@ namespace join {
 
 class JoinLock;
 
+// A reason the engine gave for not opening path, as the report gives it below the path: the
+// engine's reasons name the file, some by its full path, which the line above already gives.
+QString unreadableReason(const QString& path, const QString& reason);
+
 // Whether OpenVisioDocument lists a file it cannot open among the unreadable files.
 enum class OpenFailure { Record, Quiet };
 

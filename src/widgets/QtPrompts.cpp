@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace widgets {
@@ -32,8 +33,16 @@ core::MessageAnswer QtPrompts::messageBox(const QString& text, const QString& ti
                     core::withLineFeeds(text),
                     buttons == core::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     dialogOwner(nullptr));
+    QPushButton* preview = nullptr;
+    if (buttons == core::MessageButtons::OkPreview) {
+        preview = box.addButton(QStringLiteral("Preview Joined Drawing"), QMessageBox::ActionRole);
+        preview->setObjectName(QStringLiteral("PreviewJoinedButton"));
+        box.setDefaultButton(QMessageBox::Ok);
+    }
     const int answer = box.exec();
-    if (buttons == core::MessageButtons::Ok)
+    if (preview && box.clickedButton() == preview)
+        return core::MessageAnswer::Preview;
+    if (buttons != core::MessageButtons::YesNo)
         return core::MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? core::MessageAnswer::Yes : core::MessageAnswer::No;
 }

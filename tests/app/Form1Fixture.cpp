@@ -25,7 +25,8 @@ Form1Fixture::Form1Fixture()
 app::Form1& Form1Fixture::form()
 {
     if (!m_form)
-        m_form = std::make_unique<app::Form1>(app::Form1Environment{prompts, *settings, programFolder.path(), desktopFolder, *engine, joinLock});
+        m_form = std::make_unique<app::Form1>(app::Form1Environment{prompts, *settings, programFolder.path(), desktopFolder, *engine, joinLock,
+                                                                    [] { return std::make_unique<vsdx::Engine>(); }});
     return *m_form;
 }
 
