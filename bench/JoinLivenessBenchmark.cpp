@@ -58,7 +58,8 @@ int main(int argc, char** argv)
     core::SettingsStore settings;
     vsdx::Engine engine;
     join::UserJoinLock joinLock(QDir(home.path()).filePath(QStringLiteral("join.lock")));
-    app::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock});
+    app::Form1 form({prompts, settings, home.path(), [] { return QDir::homePath(); }, engine, joinLock,
+                     [] { return std::make_unique<vsdx::Engine>(); }});
     form.show();
     // The window's first paint (fonts, pictures) happens before the join, as it does at start-up.
     QElapsedTimer packing;

@@ -41,10 +41,14 @@ TEST_F(PagesCommand, JsonGivesEveryFileAndPage)
         int exitStatus;
         QStringList names;
         QStringList backgrounds; // the backgroundPage of each page, "*" for a background page
+        double width = 0; // of every page, in inches
+        double height = 0;
     };
     const Case cases[] = {
         {corpus("aspose-net__Working-with-Pages_Drawing1.vsdx"), 0, {"Flow 1", "Flow 2", "VBackground"},
-         {"VBackground", "VBackground", "*"}},
+         {"VBackground", "VBackground", "*"}, 8.5, 11},
+        // The older formats are read as the join reads them.
+        {corpus("adcloud-python__FileUpload.vdx"), 0, {"Page-1", "Page-2", "Page-3"}, {"", "", ""}, 8.5, 11},
         {sample("Floor Plan.vsdx"), 0, {"Ground Floor", "First Floor", "Grid", "Title Block"},
          {"Title Block", "Title Block", "*", "*"}},
         {file(QStringLiteral("missing.vsdx")), 1, {}, {}},
@@ -69,7 +73,10 @@ TEST_F(PagesCommand, JsonGivesEveryFileAndPage)
             if (test.backgrounds[index] != QLatin1String("*")) {
                 EXPECT_EQ(page["backgroundPage"].toString(), test.backgrounds[index]);
             }
-            EXPECT_TRUE(page.contains("width") && page.contains("height"));
+            if (test.width > 0) {
+                EXPECT_DOUBLE_EQ(page["width"].toDouble(), test.width);
+                EXPECT_DOUBLE_EQ(page["height"].toDouble(), test.height);
+            }
         }
     }
 }

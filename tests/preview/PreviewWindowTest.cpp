@@ -3,6 +3,7 @@
 // and background marks, thumbnails painted, and the join's reason for a file that cannot be read.
 #include "Form1Fixture.h"
 
+#include "JoinedDrawing.h"
 #include "TestDrawings.h"
 #include "filelist/ListView.h"
 #include "preview/PageModel.h"
@@ -240,6 +241,9 @@ TEST_F(PreviewWindowTest, TheJoinsReportOffersToPreviewTheJoinedDrawing)
     ASSERT_TRUE(waitForFacts(joined));
     EXPECT_EQ(shownPages().size(), 7u);
     EXPECT_EQ(shownPages().front(), (ShownPage{"Office LAN", false, "Network Background"}));
+    // The drawing the preview shows is the join of the two, page for page, as libvisio reads it.
+    EXPECT_TRUE(joincheck::hasPagesOf(joined.toStdString(),
+                                      joincheck::standardPaths({sample("Network.vsdx"), sample("Floor Plan.vsdx")})));
 }
 
 } // namespace

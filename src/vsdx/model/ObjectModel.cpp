@@ -6,6 +6,8 @@
 #include "vsdx/drawing/FormulaRenames.h"
 #include "vsdx/package/SaveFile.h"
 
+#include <atomic>
+
 // The application side of the object model: instances, documents and windows.
 namespace vsdx {
 
@@ -95,7 +97,8 @@ DocumentImpl::DocumentImpl(ApplicationImpl& application,
     , m_heldRun(application.documentCache().run())
 {
     // Only told apart within the process, which is all the clipboard spans.
-    static unsigned long long documentsOpened = 0;
+    // The preview window opens drawings on a thread of its own, with an engine of its own.
+    static std::atomic<unsigned long long> documentsOpened = 0;
     m_serial = ++documentsOpened;
 }
 

@@ -29,6 +29,8 @@ constexpr KnownCell knownCells[] = {
     {visio::visSectionObject, visio::visRowPrintProperties, visio::visPrintPropertiesPaperKind, "PaperKind"},
     {visio::visSectionObject, visio::visRowGroup, visio::visGroupSelectMode, "SelectMode"},
     {visio::visSectionObject, visio::visRowLock, visio::visLockGroup, "LockGroup"},
+    {visio::visSectionObject, visio::visRowPage, visio::visPageWidth, "PageWidth"},
+    {visio::visSectionObject, visio::visRowPage, visio::visPageHeight, "PageHeight"},
 };
 
 struct KnownColumn
