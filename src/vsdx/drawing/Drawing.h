@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -122,40 +123,23 @@ public:
     // cached values are repaired): the saved drawing carries the RecalcDocument property.
     void requestRecalculation() { m_needsRecalculation = true; }
 
-    // Content keys of this drawing's masters by ID, kept by the paste that compares incoming masters
-    // with them (master parts do not change once in the drawing).
-    std::map<std::string, std::string>& masterKeys() { return m_masterKeys; }
-
-    // The picture or embedded-object part with this content, "" when the drawing has none
-    // (DrawingMedia.cpp). The same picture pasted twice shares one part. The content is given as its
-    // source holds it: compressed (packed) or as bytes; it is never inflated to compare.
-    std::string mediaPartWith(const std::shared_ptr<const PackedPart>& packed,
-                              const std::string& bytes,
-                              std::string_view contentType);
-    // Notes a media part just added, for mediaPartWith().
-    void rememberMedia(const std::string& part,
-                       const std::shared_ptr<const PackedPart>& packed,
-                       const std::string& bytes);
+    // What another area keeps with this drawing for as long as it lives, one of each type (the
+    // paste's memory of what it brought in): made empty on first use.
+    template <typename Attachment>
+    Attachment& attachment()
+    {
+        std::shared_ptr<void>& held = m_attachments[std::type_index(typeid(Attachment))];
+        if (!held) {
+            held = std::make_shared<Attachment>();
+        }
+        return *static_cast<Attachment*>(held.get());
+    }
 
     // What opening repaired or left out, one sentence each, in the order found: faults outside what
     // the pages need (damaged document properties, a page without contents) and references that
     // dangle (connections to shapes not on their page, missing or looping background pages,
     // masters that do not exist). The repairs are in the drawing as opened.
     const std::vector<std::string>& repairs() const { return m_repairs; }
-    // What a paste decided for a master of another open document (by the document's serial and the
-    // master's ID there): the master's ID here and the renames that came with it. Masters are never
-    // removed or renamed here, so the answer holds for later pastes from the same document.
-    struct ImportedMaster
-    {
-        std::string id;
-        NameRenames renames;
-    };
-    std::map<std::pair<unsigned long long, std::string>, ImportedMaster>& importedMasters()
-    {
-        return m_importedMasters;
-    }
-    // The same for styles: their IDs here.
-    std::map<std::pair<unsigned long long, std::string>, std::string>& importedStyles() { return m_importedStyles; }
 
     // Writes the drawing to path as the type its extension names (.vsdx, .vsdm, .vstx, .vstm, .vssx,
     // .vssm); a type without macros loses the macro project. Throws visio::Error for another extension
@@ -207,13 +191,9 @@ private:
     std::string m_documentPart;
     std::string m_pagesPart;
     std::string m_mastersPart;
-    std::map<std::string, std::string> m_masterKeys;
-    std::map<std::pair<unsigned long long, std::string>, ImportedMaster> m_importedMasters;
-    std::map<std::pair<unsigned long long, std::string>, std::string> m_importedStyles;
     bool m_needsRecalculation = false;
     bool m_rebuildsAppProperties = false;
-    std::multimap<std::string, std::string> m_mediaByIdentity; // contentIdentity() -> part, filled on first use
-    bool m_mediaIndexed = false;
+    std::map<std::type_index, std::shared_ptr<void>> m_attachments;
     std::vector<std::string> m_repairs;
     PageChangeWatcher m_pageChangeWatcher;
 };

@@ -1,6 +1,7 @@
 #include "vsdx/paste/ResourceImport.h"
 
 #include "visio/Error.h"
+#include "vsdx/paste/PasteMemory.h"
 #include "vsdx/paste/Clipboard.h"
 #include "vsdx/drawing/Drawing.h"
 #include "vsdx/format/Format.h"
@@ -145,7 +146,7 @@ std::string ResourceImporter::styleId(const std::string& sourceId, int depth)
     if (m_clip.sourceDocument == 0) {
         return importStyle(sourceId, depth);
     }
-    auto& earlier = m_drawing.importedStyles();
+    auto& earlier = m_drawing.attachment<PasteMemory>().importedStyles();
     const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
     if (const auto found = earlier.find(key); found != earlier.end()) {
         return m_styles[sourceId] = found->second;
@@ -269,7 +270,7 @@ std::string ResourceImporter::masterId(const std::string& sourceId)
     if (m_clip.sourceDocument == 0) {
         return importMaster(sourceId);
     }
-    auto& earlier = m_drawing.importedMasters();
+    auto& earlier = m_drawing.attachment<PasteMemory>().importedMasters();
     const auto key = std::make_pair(m_clip.sourceDocument, sourceId);
     if (const auto found = earlier.find(key); found != earlier.end()) {
         m_masterRenames.insert(found->second.renames.begin(), found->second.renames.end());
@@ -329,7 +330,7 @@ std::string ResourceImporter::reusableMaster(pugi::xml_node list, const Arriving
     // An identical master already in the document is reused rather than added twice.
     const pugi::xml_node incoming = arriving.element.document_element();
     const std::string_view incomingName = incoming.attribute("NameU").value();
-    std::map<std::string, std::string>& keys = m_drawing.masterKeys();
+    std::map<std::string, std::string>& keys = m_drawing.attachment<PasteMemory>().masterKeys();
     for (pugi::xml_node master : list.children("Master")) {
         if (!isSameOrRenamed(master.attribute("NameU").value(), incomingName)) {
             continue; // only a master of the same name, or one that arrived renamed from it, is reused
@@ -379,7 +380,7 @@ std::string ResourceImporter::addMaster(pugi::xml_node list, const ClipboardMast
     incoming.remove_child("Rel");
     incoming.append_child("Rel").append_attribute("r:id") = relationshipId.c_str();
     list.append_copy(incoming);
-    m_drawing.masterKeys()[id] = masterKey(incoming, arriving.partText, arriving.media);
+    m_drawing.attachment<PasteMemory>().masterKeys()[id] = masterKey(incoming, arriving.partText, arriving.media);
     return id;
 }
 
@@ -414,7 +415,7 @@ void ResourceImporter::nameApart(pugi::xml_node list, pugi::xml_node incoming)
 
 std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
 {
-    if (std::string shared = m_drawing.mediaPartWith(media.packed, media.bytes, media.contentType); !shared.empty()) {
+    if (std::string shared = m_drawing.attachment<PasteMemory>().mediaPartWith(m_drawing, media.packed, media.bytes, media.contentType); !shared.empty()) {
         return shared;
     }
     const bool isObject = media.relationshipType == format::rel::OleObject;
@@ -425,7 +426,7 @@ std::string ResourceImporter::addMediaPart(const ClipboardMedia& media)
     } else {
         m_package.setBytes(part, media.bytes, media.contentType);
     }
-    m_drawing.rememberMedia(part, media.packed, media.bytes);
+    m_drawing.attachment<PasteMemory>().rememberMedia(part, media.packed, media.bytes);
     return part;
 }
 

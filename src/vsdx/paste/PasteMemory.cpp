@@ -1,5 +1,6 @@
-#include "vsdx/drawing/Drawing.h"
+#include "vsdx/paste/PasteMemory.h"
 
+#include "vsdx/drawing/Drawing.h"
 #include "vsdx/format/Format.h"
 #include "vsdx/package/PackedPart.h"
 
@@ -23,28 +24,28 @@ std::string identityOf(const std::shared_ptr<const PackedPart>& packed, const st
 
 } // namespace
 
-std::string Drawing::mediaPartWith(const std::shared_ptr<const PackedPart>& packed,
-                                   const std::string& bytes,
-                                   std::string_view contentType)
+std::string PasteMemory::mediaPartWith(Drawing& drawing, const std::shared_ptr<const PackedPart>& packed,
+                                       const std::string& bytes, std::string_view contentType)
 {
+    Package& package = drawing.package();
     if (!m_mediaIndexed) {
         // Indexed only once a paste brings media, so drawings without pictures never pay for it.
         m_mediaIndexed = true;
-        for (const std::string& part : m_package->partNames()) {
-            if (isMedia(m_package->contentType(part))) {
-                const std::shared_ptr<const PackedPart> held = m_package->packed(part);
-                m_mediaByIdentity.emplace(identityOf(held, held ? std::string() : m_package->bytes(part)), part);
+        for (const std::string& part : package.partNames()) {
+            if (isMedia(package.contentType(part))) {
+                const std::shared_ptr<const PackedPart> held = package.packed(part);
+                m_mediaByIdentity.emplace(identityOf(held, held ? std::string() : package.bytes(part)), part);
             }
         }
     }
     const auto [first, last] = m_mediaByIdentity.equal_range(identityOf(packed, bytes));
     for (auto candidate = first; candidate != last; ++candidate) {
-        if (!m_package->contains(candidate->second) || m_package->contentType(candidate->second) != contentType) {
+        if (!package.contains(candidate->second) || package.contentType(candidate->second) != contentType) {
             continue;
         }
-        const std::shared_ptr<const PackedPart> held = m_package->packed(candidate->second);
+        const std::shared_ptr<const PackedPart> held = package.packed(candidate->second);
         const bool same = packed ? held && held->isDeflated == packed->isDeflated && held->data == packed->data
-                                 : !held && m_package->bytes(candidate->second) == bytes;
+                                 : !held && package.bytes(candidate->second) == bytes;
         if (same) {
             return candidate->second;
         }
@@ -52,9 +53,8 @@ std::string Drawing::mediaPartWith(const std::shared_ptr<const PackedPart>& pack
     return {};
 }
 
-void Drawing::rememberMedia(const std::string& part,
-                           const std::shared_ptr<const PackedPart>& packed,
-                           const std::string& bytes)
+void PasteMemory::rememberMedia(const std::string& part, const std::shared_ptr<const PackedPart>& packed,
+                                const std::string& bytes)
 {
     if (m_mediaIndexed) {
         m_mediaByIdentity.emplace(identityOf(packed, bytes), part);
