@@ -23,13 +23,16 @@ fi
 [ -d "$build_dir" ] || cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSSILINE_TESTS=OFF >/dev/null
 cmake --build "$build_dir" --target ossiline-join >/dev/null
 program=$build_dir/bin/ossiline-join
+measured=$(mktemp)
+trap 'rm -f "$measured"' EXIT
 
 # Median wall seconds and the largest peak resident set (MB) of runs of a command.
 measure() {
     local walls=() peak=0
     for _ in $(seq "$runs"); do
         local out
-        out=$({ /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+        /usr/bin/time -o "$measured" -f "%e %M" "$@" >/dev/null 2>&1 || true
+        out=$(tail -1 "$measured")
         walls+=("${out%% *}")
         local kb=${out##* }
         [ "$kb" -gt "$peak" ] && peak=$kb
