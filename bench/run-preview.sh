@@ -16,7 +16,7 @@ while getopts "b:w:" option; do
 done
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSSILINE_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target bench_preview >/dev/null
-corpus=${OSSILINE_CORPUS:-/work/shared/corpus}
+corpus=${OSSILINE_CORPUS:-$root/tests/corpus}
 largest=$(ls -S "$corpus"/*.vs* "$corpus"/*.vd* 2>/dev/null | head -1)
 [ -f "$work/pages-5000.vsdx" ] || python3 "$root/bench/make-drawings.py" --pages 5000 "$work/pages-5000.vsdx" >/dev/null
 export QT_QPA_PLATFORM=offscreen
