@@ -196,6 +196,22 @@ private:
     std::set<std::uint32_t> m_masters;
 };
 
+// A style's sheet with the cells Visio writes on every style: which groups of properties it offers
+// when applied, and that it is listed. The binary format keeps no such flags, so a style offers all.
+// They also keep a style without cells of its own from being an empty element, which readers that
+// look for the element's end tag (libvisio) take for the start of a style running into the next.
+Sheet styleSheet(const Sheet& sheet)
+{
+    Sheet result;
+    result.cells = {Cell{"EnableLineProps", "1", {}},
+                    Cell{"EnableFillProps", "1", {}},
+                    Cell{"EnableTextProps", "1", {}},
+                    Cell{"HideForApply", "0", {}}};
+    result.cells.insert(result.cells.end(), sheet.cells.begin(), sheet.cells.end());
+    result.sections = sheet.sections;
+    return result;
+}
+
 void writeDocument(const Drawing& drawing, PackageBuilder& package)
 {
     pugi::xml_document document;
@@ -224,7 +240,7 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
         node.append_attribute("ID") = style.id;
         setName(node, style.name);
         setStyles(node, style.lineStyle, style.fillStyle, style.textStyle);
-        writeSheet(node, style.sheet);
+        writeSheet(node, styleSheet(style.sheet));
     }
     package.addPart("/visio/document.xml", format::type::Drawing, serialised(document));
     package.addRelationship("", format::rel::Document, "/visio/document.xml");
