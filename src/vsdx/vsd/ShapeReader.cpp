@@ -287,16 +287,24 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             for (const Chunk* rowRecord : child.orderedChildren()) {
                 const Chunk& row = *rowRecord;
                 std::uint32_t count = 0;
+                // A row's IX is its place in the list, as Open XML numbers the rows of these
+                // sections; the record's id is no row number. Readers match an instance's rows to
+                // its master's by IX, so rows numbered from 1 would leave the master's row 0 in
+                // front of the shape's own.
                 if (row.type == type::CharIx) {
                     Row cells = readCharacterRow(row, m_context, count);
+                    const auto index = static_cast<std::uint32_t>(collected.characters.size());
+                    cells.index = index;
                     shape.sheet.section("Character").rows.push_back(std::move(cells));
                     const auto font = ByteView(row.data).u16(4);
                     collected.characters.push_back(
-                        Run{row.id, count, font ? std::optional<std::uint32_t>(*font) : std::nullopt});
+                        Run{index, count, font ? std::optional<std::uint32_t>(*font) : std::nullopt});
                 } else if (row.type == type::ParaIx) {
                     Row cells = readParagraphRow(row, m_context, count);
+                    const auto index = static_cast<std::uint32_t>(collected.paragraphs.size());
+                    cells.index = index;
                     shape.sheet.section("Paragraph").rows.push_back(std::move(cells));
-                    collected.paragraphs.push_back(Run{row.id, count, std::nullopt});
+                    collected.paragraphs.push_back(Run{index, count, std::nullopt});
                 }
             }
             break;
