@@ -6,6 +6,7 @@
 #include "vsdx/vsd/Fields.h"
 #include "vsdx/vsd/LineStyles.h"
 #include "vsdx/vsd/MasterGeometry.h"
+#include "vsdx/vsd/NestedInstances.h"
 #include "vsdx/vsd/PartWriter.h"
 #include "vsdx/vsd/StreamTree.h"
 
@@ -35,6 +36,7 @@ vsdx::PackageBuilder readVsd(const std::string& bytes, const std::string& fileLa
     Drawing drawing = readDrawing(trailer, version, fileLabel);
     markLeftOutGeometry(drawing);
     resolveFields(drawing);
+    spellOutNestedInstances(drawing);
     carryShapeRounding(drawing);
     vsdx::PackageBuilder package;
     writeParts(drawing, package);
