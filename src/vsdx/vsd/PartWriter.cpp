@@ -154,6 +154,10 @@ private:
     static void writeText(pugi::xml_node parent, const std::vector<TextPiece>& pieces)
     {
         pugi::xml_node text = parent.append_child("Text");
+        // A shape's own empty text hides its master's; written as <Text/>, readers (libvisio) skip
+        // the element and show the master's text, so it is written with an end tag.
+        if (pieces.empty())
+            text.append_child(pugi::node_pcdata);
         for (const TextPiece& piece : pieces) {
             switch (piece.kind) {
             case TextPiece::Kind::Text:
