@@ -104,10 +104,9 @@ private:
         style.id = m_nextId++;
         style.lineStyle = base;
         const auto found = m_byId.find(base);
-        const std::string baseName =
-            found != m_byId.end() && !m_drawing.styles[found->second].name.empty()
-                ? m_drawing.styles[found->second].name
-                : "Line";
+        const std::string baseName = found != m_byId.end() && !m_drawing.styles[found->second].name.empty()
+                                         ? m_drawing.styles[found->second].name
+                                         : "Line";
         // Visio names a copy of a style by its name and a number.
         style.name = baseName + "." + std::to_string(style.id);
         style.sheet.cells.push_back(rounding);

@@ -64,8 +64,7 @@ CellGroup groupOf(const std::string& name)
 
 bool hasCell(const Sheet& sheet, const std::string& name)
 {
-    return std::any_of(
-        sheet.cells.begin(), sheet.cells.end(), [&name](const Cell& cell) { return cell.name == name; });
+    return std::any_of(sheet.cells.begin(), sheet.cells.end(), [&name](const Cell& cell) { return cell.name == name; });
 }
 
 bool hasSection(const Sheet& sheet, const std::string& name)

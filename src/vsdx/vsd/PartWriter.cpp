@@ -220,7 +220,9 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
 {
     pugi::xml_document document;
     pugi::xml_node root = addRoot(document, "VisioDocument");
-    pugi::xml_node colours = root.append_child("Colors");
+    // Containers are left out when they would be empty: readers that look for a container's end
+    // tag (libvisio) take an empty element for one running to the end of the part.
+    pugi::xml_node colours = drawing.colours.empty() ? pugi::xml_node() : root.append_child("Colors");
     for (std::size_t i = 0; i < drawing.colours.size(); ++i) {
         pugi::xml_node entry = colours.append_child("ColorEntry");
         entry.append_attribute("IX") = static_cast<unsigned>(i);
@@ -233,12 +235,12 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
         }
         entry.append_attribute("RGB") = rgb.c_str();
     }
-    pugi::xml_node faces = root.append_child("FaceNames");
+    pugi::xml_node faces = drawing.fonts.empty() ? pugi::xml_node() : root.append_child("FaceNames");
     for (const auto& [id, name] : drawing.fonts) {
         pugi::xml_node face = faces.append_child("FaceName");
         face.append_attribute("NameU") = xmlText(name).c_str();
     }
-    pugi::xml_node styles = root.append_child("StyleSheets");
+    pugi::xml_node styles = drawing.styles.empty() ? pugi::xml_node() : root.append_child("StyleSheets");
     for (const Style& style : drawing.styles) {
         pugi::xml_node node = styles.append_child("StyleSheet");
         node.append_attribute("ID") = style.id;
@@ -248,6 +250,13 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
     }
     package.addPart("/visio/document.xml", format::type::Drawing, serialised(document));
     package.addRelationship("", format::rel::Document, "/visio/document.xml");
+}
+
+// A page sheet without cells is left out rather than written as an empty element, which readers
+// that look for its end tag (libvisio) take for one running on into the next page.
+bool isEmpty(const Sheet& sheet)
+{
+    return sheet.cells.empty() && sheet.sections.empty();
 }
 
 // Cells of a page sheet that only a shape has: readers take them for nothing on a page.
@@ -283,7 +292,8 @@ void writeParts(const Drawing& drawing, PackageBuilder& package)
             pugi::xml_node node = root.append_child("Master");
             node.append_attribute("ID") = master.id;
             setName(node, master.name);
-            writeSheet(node.append_child("PageSheet"), pageSheet(master.sheet));
+            if (const Sheet sheet = pageSheet(master.sheet); !isEmpty(sheet))
+                writeSheet(node.append_child("PageSheet"), sheet);
             node.append_child("Rel").append_attribute("r:id") =
                 package.addRelationship(mastersPart, format::rel::Master, partName).c_str();
         }
@@ -338,9 +348,11 @@ void writeParts(const Drawing& drawing, PackageBuilder& package)
             node.append_attribute("Background") = "1";
         if (page->backPage)
             node.append_attribute("BackPage") = *page->backPage;
-        pugi::xml_node sheet = node.append_child("PageSheet");
-        setStyles(sheet, page->lineStyle, page->fillStyle, page->textStyle);
-        writeSheet(sheet, pageSheet(page->sheet));
+        if (const Sheet sheet = pageSheet(page->sheet); !isEmpty(sheet)) {
+            pugi::xml_node sheetNode = node.append_child("PageSheet");
+            setStyles(sheetNode, page->lineStyle, page->fillStyle, page->textStyle);
+            writeSheet(sheetNode, sheet);
+        }
         node.append_child("Rel").append_attribute("r:id") =
             package.addRelationship(pagesPart, format::rel::Page, partName).c_str();
     }
