@@ -42,6 +42,13 @@ mkdir -p "$seeds" "$findings"
 for file in "${sources[@]}"; do
     [ -f "$file" ] && [ "${file##*/}" != README.md ] && cp -f "$file" "$seeds/"
 done
+if [ "$target" = vsd ]; then
+    # The drawings' VisioDocument streams too: mutations of those reach the records themselves.
+    cmake --build build-fuzz --target vsd-document-stream
+    for file in tests/corpus/*.vsd tests/corpus/*.vss tests/corpus/*.vst; do
+        [ -f "$file" ] && build-fuzz/bin/vsd-document-stream "$file" "$seeds/${file##*/}.stream" || true
+    done
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

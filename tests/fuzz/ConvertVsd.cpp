@@ -1,5 +1,7 @@
 #include "ConvertVsd.h"
 
+#include "BinaryFixture.h"
+
 #include "visio/Error.h"
 #include "vsdx/vsd/VsdReader.h"
 
@@ -7,9 +9,13 @@ namespace ossiline::fuzz {
 
 Outcome convertVsd(std::string_view bytes, const std::string& folder)
 {
+    constexpr std::string_view DocumentMagic = "Visio (TM) Drawing";
+    std::string drawing(bytes);
+    if (bytes.substr(0, DocumentMagic.size()) == DocumentMagic)
+        drawing = ossiline::vsdfixture::compoundFile("VisioDocument", std::move(drawing));
     std::string package;
     try {
-        package = vsdx::vsd::readVsd(std::string(bytes), "fuzz.vsd").zip();
+        package = vsdx::vsd::readVsd(drawing, "fuzz.vsd").zip();
     } catch (const visio::Error&) {
         return Outcome::Refused;
     }

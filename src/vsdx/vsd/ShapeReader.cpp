@@ -351,7 +351,7 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
         case type::LayerList:
             for (const Chunk& layer : child.children) {
                 if (layer.type == type::Layer)
-                    shape.sheet.section("Layer").rows.push_back(readLayerRow(layer, layerIndex++));
+                    shape.sheet.section("Layer").rows.push_back(readLayerRow(layer, layerIndex++, m_context));
             }
             break;
         case type::ShapeData:
