@@ -169,6 +169,9 @@ private:
             case TextPiece::Kind::Paragraph:
                 text.append_child("pp").append_attribute("IX") = piece.index;
                 break;
+            case TextPiece::Kind::Tabs:
+                text.append_child("tp").append_attribute("IX") = piece.index;
+                break;
             case TextPiece::Kind::Field: {
                 pugi::xml_node field = text.append_child("fld");
                 field.append_attribute("IX") = piece.index;

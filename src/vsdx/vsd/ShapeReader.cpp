@@ -22,6 +22,10 @@ constexpr std::uint32_t ShapeShape = 0x48;
 constexpr std::uint32_t ShapeGuide = 0x4d;
 constexpr std::uint32_t ShapeForeign = 0x4e;
 constexpr std::uint32_t ShapeList = 0x65;
+constexpr std::uint32_t TabsList = 0x6b;
+constexpr std::uint32_t TabsFirst = 0x88;
+constexpr std::uint32_t TabsSecond = 0x96;
+constexpr std::uint32_t TabsThird = 0x97;
 constexpr std::uint32_t FieldList = 0x66;
 constexpr std::uint32_t CharList = 0x69;
 constexpr std::uint32_t ParaList = 0x6a;
@@ -103,6 +107,7 @@ struct ShapeReader::Collected
     bool hasText = false;
     std::vector<Run> characters;
     std::vector<Run> paragraphs;
+    std::vector<Run> tabSets;
     std::map<std::uint32_t, const Chunk*> shapeData;
     std::uint32_t geometryCount = 0;
     std::optional<unsigned> foreignType;
@@ -308,6 +313,29 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
                 }
             }
             break;
+        case type::TabsList:
+            // Tab sets: [characters u32, stops u8], then per stop [unit byte, position f64,
+            // alignment u8, leader u8]; a row of the Tabs section each, cells numbered from 1.
+            for (const Chunk* setRecord : child.orderedChildren()) {
+                if (setRecord->type != type::TabsFirst && setRecord->type != type::TabsSecond
+                    && setRecord->type != type::TabsThird)
+                    continue;
+                const ByteView set(setRecord->data);
+                const auto index = static_cast<std::uint32_t>(collected.tabSets.size());
+                collected.tabSets.push_back(Run{index, set.u32(0).value_or(0), std::nullopt});
+                Row row;
+                row.index = index;
+                const std::size_t stops = set.u8(4).value_or(0);
+                for (std::size_t stop = 0; stop < stops && set.contains(5 + 11 * stop, 11); ++stop) {
+                    const std::size_t at = 5 + 11 * stop;
+                    const std::string number = std::to_string(stop + 1);
+                    if (const auto position = numberText(*set.f64(at + 1)))
+                        row.cells.push_back(Cell{"Position" + number, *position, {}});
+                    row.cells.push_back(Cell{"Alignment" + number, std::to_string(*set.u8(at + 9)), {}});
+                }
+                shape.sheet.section("Tabs").rows.push_back(std::move(row));
+            }
+            break;
         case type::Text:
             collected.text = child.data.size() > 8 ? child.data.substr(8) : std::string_view();
             collected.hasText = true;
@@ -388,6 +416,11 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
     std::vector<Marker> markers = runMarkers(collected.characters, TextPiece::Kind::Character, length);
     const std::vector<Marker> paragraphMarkers = runMarkers(collected.paragraphs, TextPiece::Kind::Paragraph, length);
     markers.insert(markers.end(), paragraphMarkers.begin(), paragraphMarkers.end());
+    // Tab sets are marked only where there is more than one: the first holds all text otherwise.
+    if (collected.tabSets.size() > 1) {
+        const std::vector<Marker> tabMarkers = runMarkers(collected.tabSets, TextPiece::Kind::Tabs, length);
+        markers.insert(markers.end(), tabMarkers.begin(), tabMarkers.end());
+    }
     std::stable_sort(
         markers.begin(), markers.end(), [](const Marker& a, const Marker& b) { return a.position < b.position; });
 
