@@ -14,6 +14,7 @@ struct RecordContext
     int version = 11;
     const std::vector<Rgb>* colours = nullptr;
     const std::map<std::uint32_t, std::string>* fonts = nullptr;
+    const std::map<std::uint32_t, std::string>* names = nullptr; // the drawing's names, by name id
 };
 
 // Adds the cells of a property record (transform, line, fill, text block, page properties, ...)

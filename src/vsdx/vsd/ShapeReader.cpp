@@ -1,6 +1,7 @@
 #include "vsdx/vsd/ShapeReader.h"
 
 #include "vsdx/vsd/ByteView.h"
+#include "vsdx/vsd/DataRows.h"
 #include "vsdx/vsd/Fields.h"
 #include "vsdx/vsd/Values.h"
 
@@ -22,6 +23,8 @@ constexpr std::uint32_t ShapeShape = 0x48;
 constexpr std::uint32_t ShapeGuide = 0x4d;
 constexpr std::uint32_t ShapeForeign = 0x4e;
 constexpr std::uint32_t ShapeList = 0x65;
+constexpr std::uint32_t UserList = 0x67;
+constexpr std::uint32_t PropertyList = 0x6d;
 constexpr std::uint32_t TabsList = 0x6b;
 constexpr std::uint32_t TabsFirst = 0x88;
 constexpr std::uint32_t TabsSecond = 0x96;
@@ -115,6 +118,7 @@ struct ShapeReader::Collected
     std::string foreignBytes;
     std::string objectBytes;
     std::vector<std::uint32_t>* shapeOrder = nullptr;
+    DataRows dataRows;
 };
 
 Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
@@ -151,6 +155,7 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
     // gather them first.
     gatherShapeData(record, collected.shapeData, 0);
     collect(record, shape, collected, 0);
+    resolveRowNames(shape.sheet, collected.dataRows, m_context);
     buildText(shape, collected);
     if (shape.type == "Guide") {
         // A guide is a drawing aid, never part of the printed page; its line is left to the editor.
@@ -226,6 +231,7 @@ void ShapeReader::readSheet(const Chunk& record, Sheet& sheet, std::vector<std::
     Collected collected;
     collected.shapeOrder = shapeOrder;
     collect(record, holder, collected, 0);
+    resolveRowNames(holder.sheet, collected.dataRows, m_context);
     buildText(holder, collected);
     sheet = std::move(holder.sheet);
 }
@@ -312,6 +318,13 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
                     collected.paragraphs.push_back(Run{index, count, std::nullopt});
                 }
             }
+            break;
+        case type::PropertyList:
+            readPropertyList(child, m_context, shape.sheet, collected.dataRows);
+            break;
+        case type::UserList:
+            readUserList(child, m_context, shape.sheet, collected.dataRows);
+            collect(child, shape, collected, depth + 1);
             break;
         case type::TabsList:
             // Tab sets: [characters u32, stops u8], then per stop [unit byte, position f64,
