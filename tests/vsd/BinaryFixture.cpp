@@ -417,9 +417,52 @@ Record fillRecord(std::uint32_t id, std::uint8_t red, std::uint8_t green, std::u
     return Record{0x86, id, 3, out, 0, 0x50};
 }
 
+std::vector<Record> groupShape(std::uint32_t id, double x, double y, const std::vector<std::uint32_t>& members)
+{
+    std::vector<Record> records;
+    std::string group(72, '\0');
+    for (const std::size_t at : {18u, 26u, 34u, 42u, 50u})
+        group.replace(at, 4, std::string(4, '\xff'));
+    records.push_back(Record{0x47, id, 1, group, 2, 0x54});
+    records.push_back(Record{0x68, 0, 2, listRecord({0}), 1, 0x54});
+    records.push_back(Record{0x9b, 0, 3, xformRecord(x, y, 2, 1), 0, 0x50});
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < members.size(); ++i)
+        order.push_back(i);
+    records.push_back(Record{0x65, 1, 2, listRecord(order), static_cast<std::uint32_t>(order.size()), 0x54});
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        std::string entry;
+        putU32(entry, members[i]);
+        putU16(entry, 0x48);
+        records.push_back(Record{0x83, i, 3, entry, 0, 0x50});
+    }
+    return records;
+}
+
+std::vector<Record>
+instanceShape(std::uint32_t id, std::uint32_t parent, std::uint32_t master, std::uint32_t masterShape)
+{
+    std::vector<Record> records;
+    std::string shape(72, '\0');
+    for (const std::size_t at : {34u, 42u, 50u})
+        shape.replace(at, 4, std::string(4, '\xff'));
+    std::string references;
+    putU32(references, parent);
+    putU32(references, 0);
+    putU32(references, master);
+    putU32(references, 0);
+    putU32(references, masterShape);
+    shape.replace(10, references.size(), references);
+    records.push_back(Record{0x48, id, 1, shape, 1, 0x54});
+    records.push_back(Record{0x68, 0, 2, listRecord({0}), 1, 0x54});
+    records.push_back(Record{0x9b, 0, 3, xformRecord(1, 0.5, 2, 1), 0, 0x50});
+    return records;
+}
+
 std::string pageDrawing(const std::vector<std::uint32_t>& shapeIds,
                         const std::vector<Record>& shapes,
-                        const std::vector<Record>& styles)
+                        const std::vector<Record>& styles,
+                        const std::vector<std::vector<Record>>& masters)
 {
     std::vector<Record> page;
     std::string pageRecord;
@@ -450,6 +493,24 @@ std::string pageDrawing(const std::vector<std::uint32_t>& shapeIds,
         std::vector<Record> stream = {Record{0x1a, 0xffffffff, 0, std::string(), 0, 0}};
         stream.insert(stream.end(), styles.begin(), styles.end());
         trailerList.push_back(builder.addChunks(0x1a, stream));
+    }
+    if (!masters.empty()) {
+        std::vector<DocumentBuilder::Pointer> stencilPages;
+        for (const std::vector<Record>& master : masters) {
+            std::vector<Record> sheet;
+            std::string pageSheet(68, '\0');
+            pageSheet.replace(34, 20, std::string(20, '\xff'));
+            sheet.push_back(Record{0x46, 0, 0, pageSheet, 1, 0x54});
+            sheet.push_back(Record{0x68, 0, 1, listRecord({0}), 1, 0x54});
+            sheet.push_back(Record{0x92, 0, 2, pageProps(2, 1), 0, 0x50});
+            const auto sheetStream = builder.addChunks(0x46, sheet);
+            std::vector<Record> shape = master;
+            for (Record& record : shape)
+                record.level = static_cast<std::uint16_t>(record.level - 1);
+            const auto shapeStream = builder.addChunks(master.front().type, shape);
+            stencilPages.push_back(builder.addList(0x1e, std::string(16, '\0'), {sheetStream, shapeStream}));
+        }
+        trailerList.push_back(builder.addList(0x1d, std::string(16, '\0'), stencilPages));
     }
     const auto pageStream = builder.addChunks(0x15, page, 1);
     trailerList.push_back(builder.addList(0x27, std::string(16, '\0'), {pageStream}));

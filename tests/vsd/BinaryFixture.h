@@ -91,9 +91,17 @@ Record lineRecord(std::uint32_t id, double weight, double rounding);
 Record fillRecord(std::uint32_t id, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 // A drawing of format 11 with one foreground page (8.5 x 11 in) listing shapeIds and holding the
-// shapes' records, and a Styles stream of the style sheets' records.
+// shapes' records, a Styles stream of the style sheets' records, and masters (ID 0, 1, ...) each of
+// one shape given by its records.
 std::string pageDrawing(const std::vector<std::uint32_t>& shapeIds,
                         const std::vector<Record>& shapes,
-                        const std::vector<Record>& styles);
+                        const std::vector<Record>& styles,
+                        const std::vector<std::vector<Record>>& masters = {});
+
+// Records of a group (level 1) at x, y listing its members, and of a member shape that is an
+// instance of shape masterShape of master, with nothing of its own but its place in the group.
+std::vector<Record> groupShape(std::uint32_t id, double x, double y, const std::vector<std::uint32_t>& members);
+std::vector<Record>
+instanceShape(std::uint32_t id, std::uint32_t parent, std::uint32_t master, std::uint32_t masterShape);
 
 } // namespace ossiline::vsdfixture

@@ -132,4 +132,22 @@ TEST(GeometryRowsOutOfIdOrder, AreDrawnInListOrder)
     EXPECT_EQ("12345", indexes);
 }
 
+// An instance of a master inside a group that is no instance of it: Open XML readers take such a
+// shape's master from its group, so what it inherits (geometry, fill) is written as its own.
+TEST(InstanceInAGroup, DrawsWhatItInherits)
+{
+    const auto styles = joined({vsdfixture::styleSheet(0, NoStyle, {vsdfixture::lineRecord(1, 0.01, 0)})});
+    const auto masterShape = vsdfixture::rectangleShape(5, 1, 0.5, 0, 0, {vsdfixture::fillRecord(1, 0, 0, 255)});
+    const auto shapes = joined({vsdfixture::groupShape(1, 3, 5, {2}), vsdfixture::instanceShape(2, 1, 0, 5)});
+    const std::string drawing = vsdfixture::pageDrawing({1}, shapes, styles, {masterShape});
+    const auto parts = convertAndCompare(drawing, "instance-in-group.vsd");
+    const testreader::TemporaryFolder folder;
+    writeFile(folder.file("source.vsd"), drawing);
+    const auto source = testreader::render(folder.file("source.vsd"));
+    ASSERT_EQ(1u, source.pages.size());
+    EXPECT_NE(std::string::npos, source.pages[0].find("fill: #0000ff")) << "the fixture's instance draws no fill";
+    // The shape still names its master.
+    EXPECT_NE(std::string::npos, parts.at("visio/pages/page1.xml").find("<Shape ID=\"2\" Type=\"Shape\" Master=\"0\""));
+}
+
 } // namespace

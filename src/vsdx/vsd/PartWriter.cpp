@@ -154,10 +154,11 @@ private:
     static void writeText(pugi::xml_node parent, const std::vector<TextPiece>& pieces)
     {
         pugi::xml_node text = parent.append_child("Text");
-        // A shape's own empty text hides its master's; written as <Text/>, readers (libvisio) skip
-        // the element and show the master's text, so it is written with an end tag.
+        // A shape's own empty text hides its master's. Readers (libvisio) skip an empty Text element
+        // and show the master's text, and an end tag alone does not survive the engine's own XML
+        // writer; a marker of the first character row keeps the element, and no text, in both.
         if (pieces.empty())
-            text.append_child(pugi::node_pcdata);
+            text.append_child("cp").append_attribute("IX") = 0;
         for (const TextPiece& piece : pieces) {
             switch (piece.kind) {
             case TextPiece::Kind::Text:
