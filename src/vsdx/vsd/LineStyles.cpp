@@ -1,5 +1,6 @@
 #include "vsdx/vsd/LineStyles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -98,6 +99,13 @@ private:
         shape.lineStyle = found->second;
     }
 
+    bool isNameTaken(const std::string& name) const
+    {
+        return std::any_of(m_drawing.styles.begin(), m_drawing.styles.end(), [&name](const Style& style) {
+            return style.name == name;
+        });
+    }
+
     std::uint32_t derive(std::uint32_t base, const Cell& rounding)
     {
         Style style;
@@ -107,8 +115,10 @@ private:
         const std::string baseName = found != m_byId.end() && !m_drawing.styles[found->second].name.empty()
                                          ? m_drawing.styles[found->second].name
                                          : "Line";
-        // Visio names a copy of a style by its name and a number.
+        // Visio names a copy of a style by its name and a number; style names are unique.
         style.name = baseName + "." + std::to_string(style.id);
+        for (int n = 2; isNameTaken(style.name); ++n)
+            style.name = baseName + "." + std::to_string(style.id) + "." + std::to_string(n);
         style.sheet.cells.push_back(rounding);
         m_drawing.styles.push_back(std::move(style));
         return m_drawing.styles.back().id;
