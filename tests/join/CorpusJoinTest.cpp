@@ -27,7 +27,7 @@ namespace {
 
 // Pages of the corpus's binary drawings that the join draws as libvisio draws the files themselves,
 // at least; the binary reader's work raises it to all of them.
-constexpr size_t BinaryPagesDrawnAsTheSource = 8;
+constexpr size_t BinaryPagesDrawnAsTheSource = 13;
 
 class Paths : public join::JoinList
 {

@@ -322,4 +322,200 @@ std::string backgroundDocument(bool isCompressed)
     return builder.finish(trailer);
 }
 
+std::vector<Record> rectangleShape(std::uint32_t id,
+                                   double x,
+                                   double y,
+                                   std::uint32_t lineStyle,
+                                   std::uint32_t fillStyle,
+                                   const std::vector<Record>& properties,
+                                   const std::vector<std::uint32_t>& rowIds)
+{
+    std::vector<Record> records;
+    std::string shape(72, '\0');
+    for (const std::size_t at : {18u, 26u, 50u}) // no master, no text style
+        shape.replace(at, 4, std::string(4, '\xff'));
+    std::string styles;
+    putU32(styles, fillStyle);
+    putU32(styles, 0);
+    putU32(styles, lineStyle);
+    shape.replace(34, styles.size(), styles);
+    records.push_back(Record{0x48, id, 1, shape, 3, 0x54});
+    std::vector<std::uint32_t> propertyIds = {0};
+    for (const Record& property : properties)
+        propertyIds.push_back(property.id);
+    records.push_back(
+        Record{0x68, 0, 2, listRecord(propertyIds), static_cast<std::uint32_t>(propertyIds.size()), 0x54});
+    records.push_back(Record{0x9b, 0, 3, xformRecord(x, y, 2, 1), 0, 0x50});
+    records.insert(records.end(), properties.begin(), properties.end());
+    std::vector<std::uint32_t> geometryIds = {0};
+    geometryIds.insert(geometryIds.end(), rowIds.begin(), rowIds.end());
+    records.push_back(
+        Record{0x6c, 1, 2, listRecord(geometryIds), static_cast<std::uint32_t>(geometryIds.size()), 0x54});
+    std::string geometry;
+    putU8(geometry, 0);
+    records.push_back(Record{0x89, 0, 3, geometry, 0, 0x50});
+    const double corners[][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}};
+    for (std::size_t i = 0; i < rowIds.size() && i < 5; ++i) {
+        std::string row;
+        putMeasure(row, corners[i][0]);
+        putMeasure(row, corners[i][1]);
+        records.push_back(Record{i == 0 ? 0x8au : 0x8bu, rowIds[i], 3, row, 0, 0x50});
+    }
+    return records;
+}
+
+std::vector<Record> styleSheet(std::uint32_t id, std::uint32_t parent, const std::vector<Record>& properties)
+{
+    std::string sheet(0x36, '\0');
+    std::string parents;
+    for (int i = 0; i < 3; ++i) {
+        putU32(parents, parent);
+        putU32(parents, 0);
+    }
+    sheet.replace(0x22, 20, parents.substr(0, 20));
+    std::vector<Record> records;
+    if (properties.empty()) {
+        records.push_back(Record{0x4a, id, 1, sheet, 0, 0x54});
+        return records;
+    }
+    std::vector<std::uint32_t> ids;
+    for (const Record& property : properties)
+        ids.push_back(property.id);
+    records.push_back(Record{0x4a, id, 1, sheet, 1, 0x54});
+    records.push_back(Record{0x68, 0, 2, listRecord(ids), static_cast<std::uint32_t>(ids.size()), 0x54});
+    records.insert(records.end(), properties.begin(), properties.end());
+    return records;
+}
+
+Record lineRecord(std::uint32_t id, double weight, double rounding)
+{
+    std::string out;
+    putMeasure(out, weight);
+    putU8(out, 0);
+    out.append(4, '\0'); // black, opaque
+    putU8(out, 1); // solid
+    putMeasure(out, rounding);
+    putU8(out, 0);
+    out.append(3, '\0'); // no arrows, round cap
+    return Record{0x85, id, 3, out, 0, 0x50};
+}
+
+Record fillRecord(std::uint32_t id, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    std::string out;
+    putU8(out, 0);
+    for (const std::uint8_t part : {red, green, blue, std::uint8_t(0)})
+        putU8(out, part);
+    putU8(out, 0);
+    out.append(4, '\0');
+    putU8(out, 1); // solid
+    out.append(10, '\0'); // shadow colours
+    putU8(out, 0); // no shadow
+    putU8(out, 0);
+    putMeasure(out, 0);
+    putMeasure(out, 0);
+    return Record{0x86, id, 3, out, 0, 0x50};
+}
+
+std::vector<Record> groupShape(std::uint32_t id, double x, double y, const std::vector<std::uint32_t>& members)
+{
+    std::vector<Record> records;
+    std::string group(72, '\0');
+    for (const std::size_t at : {18u, 26u, 34u, 42u, 50u})
+        group.replace(at, 4, std::string(4, '\xff'));
+    records.push_back(Record{0x47, id, 1, group, 2, 0x54});
+    records.push_back(Record{0x68, 0, 2, listRecord({0}), 1, 0x54});
+    records.push_back(Record{0x9b, 0, 3, xformRecord(x, y, 2, 1), 0, 0x50});
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < members.size(); ++i)
+        order.push_back(i);
+    records.push_back(Record{0x65, 1, 2, listRecord(order), static_cast<std::uint32_t>(order.size()), 0x54});
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        std::string entry;
+        putU32(entry, members[i]);
+        putU16(entry, 0x48);
+        records.push_back(Record{0x83, i, 3, entry, 0, 0x50});
+    }
+    return records;
+}
+
+std::vector<Record>
+instanceShape(std::uint32_t id, std::uint32_t parent, std::uint32_t master, std::uint32_t masterShape)
+{
+    std::vector<Record> records;
+    std::string shape(72, '\0');
+    for (const std::size_t at : {34u, 42u, 50u})
+        shape.replace(at, 4, std::string(4, '\xff'));
+    std::string references;
+    putU32(references, parent);
+    putU32(references, 0);
+    putU32(references, master);
+    putU32(references, 0);
+    putU32(references, masterShape);
+    shape.replace(10, references.size(), references);
+    records.push_back(Record{0x48, id, 1, shape, 1, 0x54});
+    records.push_back(Record{0x68, 0, 2, listRecord({0}), 1, 0x54});
+    records.push_back(Record{0x9b, 0, 3, xformRecord(1, 0.5, 2, 1), 0, 0x50});
+    return records;
+}
+
+std::string pageDrawing(const std::vector<std::uint32_t>& shapeIds,
+                        const std::vector<Record>& shapes,
+                        const std::vector<Record>& styles,
+                        const std::vector<std::vector<Record>>& masters)
+{
+    std::vector<Record> page;
+    std::string pageRecord;
+    putU32(pageRecord, 0);
+    putU32(pageRecord, 0);
+    putU32(pageRecord, 0xffffffff);
+    page.push_back(Record{0x15, 0xffffffff, 0, pageRecord, 0, 0});
+    std::string pageSheet(68, '\0');
+    pageSheet.replace(34, 20, std::string(20, '\xff'));
+    page.push_back(Record{0x46, 0, 1, pageSheet, 2, 0x54});
+    page.push_back(Record{0x68, 0, 2, listRecord({0}), 1, 0x54});
+    page.push_back(Record{0x92, 0, 3, pageProps(8.5, 11), 0, 0x50});
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < shapeIds.size(); ++i)
+        order.push_back(i);
+    page.push_back(Record{0x65, 2, 2, listRecord(order), static_cast<std::uint32_t>(order.size()), 0x54});
+    for (std::uint32_t i = 0; i < shapeIds.size(); ++i) {
+        std::string entry;
+        putU32(entry, shapeIds[i]);
+        putU16(entry, 0x48);
+        page.push_back(Record{0x83, i, 3, entry, 0, 0x50});
+    }
+    page.insert(page.end(), shapes.begin(), shapes.end());
+
+    DocumentBuilder builder;
+    std::vector<DocumentBuilder::Pointer> trailerList;
+    if (!styles.empty()) {
+        std::vector<Record> stream = {Record{0x1a, 0xffffffff, 0, std::string(), 0, 0}};
+        stream.insert(stream.end(), styles.begin(), styles.end());
+        trailerList.push_back(builder.addChunks(0x1a, stream));
+    }
+    if (!masters.empty()) {
+        std::vector<DocumentBuilder::Pointer> stencilPages;
+        for (const std::vector<Record>& master : masters) {
+            std::vector<Record> sheet;
+            std::string pageSheet(68, '\0');
+            pageSheet.replace(34, 20, std::string(20, '\xff'));
+            sheet.push_back(Record{0x46, 0, 0, pageSheet, 1, 0x54});
+            sheet.push_back(Record{0x68, 0, 1, listRecord({0}), 1, 0x54});
+            sheet.push_back(Record{0x92, 0, 2, pageProps(2, 1), 0, 0x50});
+            const auto sheetStream = builder.addChunks(0x46, sheet);
+            std::vector<Record> shape = master;
+            for (Record& record : shape)
+                record.level = static_cast<std::uint16_t>(record.level - 1);
+            const auto shapeStream = builder.addChunks(master.front().type, shape);
+            stencilPages.push_back(builder.addList(0x1e, std::string(16, '\0'), {sheetStream, shapeStream}));
+        }
+        trailerList.push_back(builder.addList(0x1d, std::string(16, '\0'), stencilPages));
+    }
+    const auto pageStream = builder.addChunks(0x15, page, 1);
+    trailerList.push_back(builder.addList(0x27, std::string(16, '\0'), {pageStream}));
+    const auto trailer = builder.addList(0x14, std::string(16, '\0'), trailerList);
+    return compoundFile("VisioDocument", builder.finish(trailer));
+}
+
 } // namespace ossiline::vsdfixture

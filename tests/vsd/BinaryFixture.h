@@ -74,4 +74,34 @@ std::string backgroundDrawing(bool isCompressed);
 // Its VisioDocument stream.
 std::string backgroundDocument(bool isCompressed);
 
+// Records of a rectangle shape (2 x 1 in, pin at x, y) at level 1, no master: its properties (line,
+// fill, ... records) go below it, and its geometry rows carry rowIds in list order (MoveTo first).
+// A style of 0xffffffff is none.
+std::vector<Record> rectangleShape(std::uint32_t id,
+                                   double x,
+                                   double y,
+                                   std::uint32_t lineStyle,
+                                   std::uint32_t fillStyle,
+                                   const std::vector<Record>& properties,
+                                   const std::vector<std::uint32_t>& rowIds = {1, 2, 3, 4, 5});
+// A style sheet at level 1 based on parent for line, fill and text, with its property records.
+std::vector<Record> styleSheet(std::uint32_t id, std::uint32_t parent, const std::vector<Record>& properties);
+// Property records (level 3): a line of weight (in) with corner rounding (in); a solid fill.
+Record lineRecord(std::uint32_t id, double weight, double rounding);
+Record fillRecord(std::uint32_t id, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+// A drawing of format 11 with one foreground page (8.5 x 11 in) listing shapeIds and holding the
+// shapes' records, a Styles stream of the style sheets' records, and masters (ID 0, 1, ...) each of
+// one shape given by its records.
+std::string pageDrawing(const std::vector<std::uint32_t>& shapeIds,
+                        const std::vector<Record>& shapes,
+                        const std::vector<Record>& styles,
+                        const std::vector<std::vector<Record>>& masters = {});
+
+// Records of a group (level 1) at x, y listing its members, and of a member shape that is an
+// instance of shape masterShape of master, with nothing of its own but its place in the group.
+std::vector<Record> groupShape(std::uint32_t id, double x, double y, const std::vector<std::uint32_t>& members);
+std::vector<Record>
+instanceShape(std::uint32_t id, std::uint32_t parent, std::uint32_t master, std::uint32_t masterShape);
+
 } // namespace ossiline::vsdfixture

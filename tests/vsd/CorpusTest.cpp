@@ -21,19 +21,28 @@ struct CorpusCase
     std::size_t equalPages; // of them, drawn the same from the package at least
 };
 
-// Where fewer pages are equal than drawn, the reason is one libvisio's Open XML reader cannot be
-// given: it ignores rounding and line colour transparency set on a shape.
+// Where fewer pages are equal than drawn, each page left differs only by what libvisio's Open XML
+// reader cannot be given (it reads back neither the transparency of a line or shadow colour, counts
+// the characters of a run of text in UTF-8 bytes, and breaks a paragraph at a line separator):
+// Visio11PlanWithDimensions (a line separator), Visio11TextFieldsWithUnits (libvisio drops a date
+// field whose record ends its stream), dwg and TestVisio43688 (shadow transparency; the second also
+// non-ASCII runs), tdf76829 and visio_with_embeded (non-ASCII runs), NegativeChunkLength and nova
+// (transparent lines).
 const CorpusCase corpusCases[] = {
-    {"libvisio__Visio11FormatLine.vsd", 1, 0},
+    {"aspose-net__Basic.vss", 1, 1},
+    {"libvisio__Visio11FormatLine.vsd", 1, 1},
     {"libvisio__Visio11PlanWithDimensions.vsd", 1, 0},
-    {"libvisio__Visio6PlanWithDimensions.vsd", 1, 0},
+    {"libvisio__Visio11TextFieldsWithUnits.vsd", 1, 0},
+    {"libvisio__Visio6PlanWithDimensions.vsd", 1, 1},
     {"libvisio__bitmaps.vsd", 1, 1},
     {"libvisio__dwg.vsd", 1, 0},
-    {"libvisio__tdf154379-DrawingUnits-type.vsd", 2, 1},
+    {"libvisio__tdf154379-DrawingUnits-type.vsd", 2, 2},
     {"libvisio__tdf76829-datetime-format.vsd", 2, 1},
-    {"poi__44501e.vsd", 2, 0},
-    {"poi__NegativeChunkLength.vsd", 3, 0},
+    {"nova__SCH_5009_V00_NUAC-VNC_OpenStack.vsd", 2, 1},
+    {"poi__44501e.vsd", 2, 2},
+    {"poi__NegativeChunkLength.vsd", 3, 1},
     {"poi__TestVisio43688.vsd", 2, 0},
+    {"poi__v6-non-utf16le.vsd", 1, 1},
     {"poi__visio_with_embeded.vsd", 2, 1},
 };
 

@@ -44,11 +44,11 @@ struct Sheet
     Section& section(const std::string& name, std::optional<std::uint32_t> index = std::nullopt);
 };
 
-// Text as the Text element holds it: plain runs between markers of character, paragraph and field
-// rows.
+// Text as the Text element holds it: plain runs between markers of character, paragraph, tab set
+// and field rows.
 struct TextPiece
 {
-    enum class Kind { Text, Character, Paragraph, Field };
+    enum class Kind { Text, Character, Paragraph, Tabs, Field };
     Kind kind = Kind::Text;
     std::uint32_t index = 0;
     std::string text; // UTF-8: the run, or a field's displayed value

@@ -78,6 +78,7 @@ public:
         m_context.version = version;
         m_context.colours = &m_drawing.colours;
         m_context.fonts = &m_drawing.fonts;
+        m_context.names = &m_names;
     }
 
     Drawing read(const StreamNode& trailer)

@@ -71,9 +71,32 @@ void copyMasterPointLists(Shape& shape, const Shape& masterShape)
     }
 }
 
+// Open XML readers draw a geometry's rows in the order of their IX, the binary format in the order of
+// its list; a row's id is its IX, and rows added later (a connector routed again) have ids out of
+// list order. Such a section's rows are numbered by their place in the list instead.
+void numberRowsInListOrder(Shape& shape)
+{
+    for (Section& section : shape.sheet.sections) {
+        if (!isGeometry(section))
+            continue;
+        bool isOrdered = true;
+        for (std::size_t i = 1; i < section.rows.size() && isOrdered; ++i) {
+            const auto& before = section.rows[i - 1].index;
+            const auto& row = section.rows[i].index;
+            isOrdered = before && row && *before < *row;
+        }
+        if (isOrdered)
+            continue;
+        std::uint32_t index = 1;
+        for (Row& row : section.rows)
+            row.index = index++;
+    }
+}
+
 void markShape(Shape& shape, const Shape& masterShape)
 {
     copyMasterPointLists(shape, masterShape);
+    numberRowsInListOrder(shape);
     std::set<std::uint32_t> local;
     for (const Section& section : shape.sheet.sections) {
         if (isGeometry(section) && section.index)
@@ -124,6 +147,8 @@ void markShapes(std::vector<Shape>& shapes,
                 if (masterShape)
                     markShape(shape, *masterShape);
             }
+        } else {
+            numberRowsInListOrder(shape);
         }
         markShapes(shape.children, masters, master);
     }

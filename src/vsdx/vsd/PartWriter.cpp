@@ -154,6 +154,11 @@ private:
     static void writeText(pugi::xml_node parent, const std::vector<TextPiece>& pieces)
     {
         pugi::xml_node text = parent.append_child("Text");
+        // A shape's own empty text hides its master's. Readers (libvisio) skip an empty Text element
+        // and show the master's text, and an end tag alone does not survive the engine's own XML
+        // writer; a marker of the first character row keeps the element, and no text, in both.
+        if (pieces.empty())
+            text.append_child("cp").append_attribute("IX") = 0;
         for (const TextPiece& piece : pieces) {
             switch (piece.kind) {
             case TextPiece::Kind::Text:
@@ -164,6 +169,9 @@ private:
                 break;
             case TextPiece::Kind::Paragraph:
                 text.append_child("pp").append_attribute("IX") = piece.index;
+                break;
+            case TextPiece::Kind::Tabs:
+                text.append_child("tp").append_attribute("IX") = piece.index;
                 break;
             case TextPiece::Kind::Field: {
                 pugi::xml_node field = text.append_child("fld");
@@ -196,11 +204,29 @@ private:
     std::set<std::uint32_t> m_masters;
 };
 
+// A style's sheet with the cells Visio writes on every style: which groups of properties it offers
+// when applied, and that it is listed. The binary format keeps no such flags, so a style offers all.
+// They also keep a style without cells of its own from being an empty element, which readers that
+// look for the element's end tag (libvisio) take for the start of a style running into the next.
+Sheet styleSheet(const Sheet& sheet)
+{
+    Sheet result;
+    result.cells = {Cell{"EnableLineProps", "1", {}},
+                    Cell{"EnableFillProps", "1", {}},
+                    Cell{"EnableTextProps", "1", {}},
+                    Cell{"HideForApply", "0", {}}};
+    result.cells.insert(result.cells.end(), sheet.cells.begin(), sheet.cells.end());
+    result.sections = sheet.sections;
+    return result;
+}
+
 void writeDocument(const Drawing& drawing, PackageBuilder& package)
 {
     pugi::xml_document document;
     pugi::xml_node root = addRoot(document, "VisioDocument");
-    pugi::xml_node colours = root.append_child("Colors");
+    // Containers are left out when they would be empty: readers that look for a container's end
+    // tag (libvisio) take an empty element for one running to the end of the part.
+    pugi::xml_node colours = drawing.colours.empty() ? pugi::xml_node() : root.append_child("Colors");
     for (std::size_t i = 0; i < drawing.colours.size(); ++i) {
         pugi::xml_node entry = colours.append_child("ColorEntry");
         entry.append_attribute("IX") = static_cast<unsigned>(i);
@@ -213,21 +239,28 @@ void writeDocument(const Drawing& drawing, PackageBuilder& package)
         }
         entry.append_attribute("RGB") = rgb.c_str();
     }
-    pugi::xml_node faces = root.append_child("FaceNames");
+    pugi::xml_node faces = drawing.fonts.empty() ? pugi::xml_node() : root.append_child("FaceNames");
     for (const auto& [id, name] : drawing.fonts) {
         pugi::xml_node face = faces.append_child("FaceName");
         face.append_attribute("NameU") = xmlText(name).c_str();
     }
-    pugi::xml_node styles = root.append_child("StyleSheets");
+    pugi::xml_node styles = drawing.styles.empty() ? pugi::xml_node() : root.append_child("StyleSheets");
     for (const Style& style : drawing.styles) {
         pugi::xml_node node = styles.append_child("StyleSheet");
         node.append_attribute("ID") = style.id;
         setName(node, style.name);
         setStyles(node, style.lineStyle, style.fillStyle, style.textStyle);
-        writeSheet(node, style.sheet);
+        writeSheet(node, styleSheet(style.sheet));
     }
     package.addPart("/visio/document.xml", format::type::Drawing, serialised(document));
     package.addRelationship("", format::rel::Document, "/visio/document.xml");
+}
+
+// A page sheet without cells is left out rather than written as an empty element, which readers
+// that look for its end tag (libvisio) take for one running on into the next page.
+bool isEmpty(const Sheet& sheet)
+{
+    return sheet.cells.empty() && sheet.sections.empty();
 }
 
 // Cells of a page sheet that only a shape has: readers take them for nothing on a page.
@@ -263,7 +296,8 @@ void writeParts(const Drawing& drawing, PackageBuilder& package)
             pugi::xml_node node = root.append_child("Master");
             node.append_attribute("ID") = master.id;
             setName(node, master.name);
-            writeSheet(node.append_child("PageSheet"), pageSheet(master.sheet));
+            if (const Sheet sheet = pageSheet(master.sheet); !isEmpty(sheet))
+                writeSheet(node.append_child("PageSheet"), sheet);
             node.append_child("Rel").append_attribute("r:id") =
                 package.addRelationship(mastersPart, format::rel::Master, partName).c_str();
         }
@@ -318,9 +352,11 @@ void writeParts(const Drawing& drawing, PackageBuilder& package)
             node.append_attribute("Background") = "1";
         if (page->backPage)
             node.append_attribute("BackPage") = *page->backPage;
-        pugi::xml_node sheet = node.append_child("PageSheet");
-        setStyles(sheet, page->lineStyle, page->fillStyle, page->textStyle);
-        writeSheet(sheet, pageSheet(page->sheet));
+        if (const Sheet sheet = pageSheet(page->sheet); !isEmpty(sheet)) {
+            pugi::xml_node sheetNode = node.append_child("PageSheet");
+            setStyles(sheetNode, page->lineStyle, page->fillStyle, page->textStyle);
+            writeSheet(sheetNode, sheet);
+        }
         node.append_child("Rel").append_attribute("r:id") =
             package.addRelationship(pagesPart, format::rel::Page, partName).c_str();
     }

@@ -29,6 +29,7 @@ constexpr std::uint32_t SplineStart = 0xa5;
 constexpr std::uint32_t SplineKnot = 0xa6;
 constexpr std::uint32_t LayerMembership = 0xa7;
 constexpr std::uint32_t PolylineTo = 0xc1;
+constexpr std::uint32_t PrintProps = 0xc8;
 constexpr std::uint32_t NurbsTo = 0xc3;
 } // namespace type
 
@@ -199,6 +200,26 @@ void readPageProps(Cells& cells)
     cells.measure("DrawingScale", 45);
 }
 
+// The page's print setup: margins, scale, tiling, orientation and paper.
+void readPrintProps(const ByteView& bytes, Cells& cells)
+{
+    cells.measure("PageLeftMargin", 0);
+    cells.measure("PageRightMargin", 9);
+    cells.measure("PageTopMargin", 18);
+    cells.measure("PageBottomMargin", 27);
+    cells.real("ScaleX", 36);
+    cells.real("ScaleY", 44);
+    if (const auto pagesX = bytes.u16(52))
+        cells.text("PagesX", std::to_string(*pagesX));
+    if (const auto pagesY = bytes.u16(54))
+        cells.text("PagesY", std::to_string(*pagesY));
+    cells.byte("PrintPageOrientation", 57);
+    if (const auto paperKind = bytes.u16(58))
+        cells.text("PaperKind", std::to_string(*paperKind));
+    if (const auto paperSource = bytes.u16(60))
+        cells.text("PaperSource", std::to_string(*paperSource));
+}
+
 void readForeignType(Cells& cells)
 {
     cells.measure("ImgOffsetX", 0);
@@ -257,6 +278,9 @@ bool readPropertyRecord(const Chunk& record, const RecordContext& context, Sheet
         return true;
     case type::ForeignDataType:
         readForeignType(cells);
+        return true;
+    case type::PrintProps:
+        readPrintProps(bytes, cells);
         return true;
     case type::Misc:
         readMisc(bytes, cells);
@@ -640,7 +664,7 @@ readGeometrySection(const Chunk& list, std::uint32_t index, const std::map<std::
     return section;
 }
 
-Row readLayerRow(const Chunk& record, std::uint32_t index)
+Row readLayerRow(const Chunk& record, std::uint32_t index, const RecordContext& context)
 {
     const ByteView bytes(record.data);
     Row row;
@@ -656,6 +680,30 @@ Row readLayerRow(const Chunk& record, std::uint32_t index)
         cells.flag("Visible", *visible != 0);
     if (const auto print = bytes.u8(15))
         cells.flag("Print", *print != 0);
+    static const char* const flags[] = {"Active", "Lock", "Snap", "Glue"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (const auto value = bytes.u8(16 + i))
+            cells.flag(flags[i], *value != 0);
+    }
+    // The layer's name is the string of its first formula block: [length u32, 2, cell 0, 0x60,
+    // count u8, the characters].
+    const ByteView all(record.dataAndTrailer);
+    std::size_t at = 33;
+    for (int guard = 0; guard < 64 && all.contains(at, 8); ++guard) {
+        const std::uint32_t length = *all.u32(at);
+        if (length < 8)
+            break;
+        if (all.u8(at + 5) == 0 && all.u8(at + 6) == 0x60) {
+            const std::size_t count = *all.u8(at + 7);
+            const std::size_t unit = context.version >= 11 ? 2 : 1;
+            if (count > 0 && count * unit <= length - 8 && all.contains(at + 8, count * unit)) {
+                const std::string_view text = all.slice(at + 8, count * unit);
+                cells.text("Name", unit == 2 ? utf8FromUtf16(text) : utf8FromCodePage(text, 0));
+            }
+            break;
+        }
+        at += length;
+    }
     return row;
 }
 

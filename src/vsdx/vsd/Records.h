@@ -14,6 +14,7 @@ struct RecordContext
     int version = 11;
     const std::vector<Rgb>* colours = nullptr;
     const std::map<std::uint32_t, std::string>* fonts = nullptr;
+    const std::map<std::uint32_t, std::string>* names = nullptr; // the drawing's names, by name id
 };
 
 // Adds the cells of a property record (transform, line, fill, text block, page properties, ...)
@@ -29,7 +30,7 @@ Row readParagraphRow(const Chunk& record, const RecordContext& context, std::uin
 Section
 readGeometrySection(const Chunk& list, std::uint32_t index, const std::map<std::uint32_t, const Chunk*>& shapeData);
 
-// A row of the Layer section from a layer record.
-Row readLayerRow(const Chunk& record, std::uint32_t index);
+// A row of the Layer section from a layer record: its name, colour and flags.
+Row readLayerRow(const Chunk& record, std::uint32_t index, const RecordContext& context);
 
 } // namespace vsdx::vsd

@@ -1,6 +1,7 @@
 #include "vsdx/vsd/ShapeReader.h"
 
 #include "vsdx/vsd/ByteView.h"
+#include "vsdx/vsd/DataRows.h"
 #include "vsdx/vsd/Fields.h"
 #include "vsdx/vsd/Values.h"
 
@@ -22,6 +23,12 @@ constexpr std::uint32_t ShapeShape = 0x48;
 constexpr std::uint32_t ShapeGuide = 0x4d;
 constexpr std::uint32_t ShapeForeign = 0x4e;
 constexpr std::uint32_t ShapeList = 0x65;
+constexpr std::uint32_t UserList = 0x67;
+constexpr std::uint32_t PropertyList = 0x6d;
+constexpr std::uint32_t TabsList = 0x6b;
+constexpr std::uint32_t TabsFirst = 0x88;
+constexpr std::uint32_t TabsSecond = 0x96;
+constexpr std::uint32_t TabsThird = 0x97;
 constexpr std::uint32_t FieldList = 0x66;
 constexpr std::uint32_t CharList = 0x69;
 constexpr std::uint32_t ParaList = 0x6a;
@@ -103,6 +110,7 @@ struct ShapeReader::Collected
     bool hasText = false;
     std::vector<Run> characters;
     std::vector<Run> paragraphs;
+    std::vector<Run> tabSets;
     std::map<std::uint32_t, const Chunk*> shapeData;
     std::uint32_t geometryCount = 0;
     std::optional<unsigned> foreignType;
@@ -110,6 +118,7 @@ struct ShapeReader::Collected
     std::string foreignBytes;
     std::string objectBytes;
     std::vector<std::uint32_t>* shapeOrder = nullptr;
+    DataRows dataRows;
 };
 
 Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
@@ -146,6 +155,7 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
     // gather them first.
     gatherShapeData(record, collected.shapeData, 0);
     collect(record, shape, collected, 0);
+    resolveRowNames(shape.sheet, collected.dataRows, m_context);
     buildText(shape, collected);
     if (shape.type == "Guide") {
         // A guide is a drawing aid, never part of the printed page; its line is left to the editor.
@@ -221,6 +231,7 @@ void ShapeReader::readSheet(const Chunk& record, Sheet& sheet, std::vector<std::
     Collected collected;
     collected.shapeOrder = shapeOrder;
     collect(record, holder, collected, 0);
+    resolveRowNames(holder.sheet, collected.dataRows, m_context);
     buildText(holder, collected);
     sheet = std::move(holder.sheet);
 }
@@ -287,17 +298,55 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
             for (const Chunk* rowRecord : child.orderedChildren()) {
                 const Chunk& row = *rowRecord;
                 std::uint32_t count = 0;
+                // A row's IX is its place in the list, as Open XML numbers the rows of these
+                // sections; the record's id is no row number. Readers match an instance's rows to
+                // its master's by IX, so rows numbered from 1 would leave the master's row 0 in
+                // front of the shape's own.
                 if (row.type == type::CharIx) {
                     Row cells = readCharacterRow(row, m_context, count);
+                    const auto index = static_cast<std::uint32_t>(collected.characters.size());
+                    cells.index = index;
                     shape.sheet.section("Character").rows.push_back(std::move(cells));
                     const auto font = ByteView(row.data).u16(4);
                     collected.characters.push_back(
-                        Run{row.id, count, font ? std::optional<std::uint32_t>(*font) : std::nullopt});
+                        Run{index, count, font ? std::optional<std::uint32_t>(*font) : std::nullopt});
                 } else if (row.type == type::ParaIx) {
                     Row cells = readParagraphRow(row, m_context, count);
+                    const auto index = static_cast<std::uint32_t>(collected.paragraphs.size());
+                    cells.index = index;
                     shape.sheet.section("Paragraph").rows.push_back(std::move(cells));
-                    collected.paragraphs.push_back(Run{row.id, count, std::nullopt});
+                    collected.paragraphs.push_back(Run{index, count, std::nullopt});
                 }
+            }
+            break;
+        case type::PropertyList:
+            readPropertyList(child, m_context, shape.sheet, collected.dataRows);
+            break;
+        case type::UserList:
+            readUserList(child, m_context, shape.sheet, collected.dataRows);
+            collect(child, shape, collected, depth + 1);
+            break;
+        case type::TabsList:
+            // Tab sets: [characters u32, stops u8], then per stop [unit byte, position f64,
+            // alignment u8, leader u8]; a row of the Tabs section each, cells numbered from 1.
+            for (const Chunk* setRecord : child.orderedChildren()) {
+                if (setRecord->type != type::TabsFirst && setRecord->type != type::TabsSecond
+                    && setRecord->type != type::TabsThird)
+                    continue;
+                const ByteView set(setRecord->data);
+                const auto index = static_cast<std::uint32_t>(collected.tabSets.size());
+                collected.tabSets.push_back(Run{index, set.u32(0).value_or(0), std::nullopt});
+                Row row;
+                row.index = index;
+                const std::size_t stops = set.u8(4).value_or(0);
+                for (std::size_t stop = 0; stop < stops && set.contains(5 + 11 * stop, 11); ++stop) {
+                    const std::size_t at = 5 + 11 * stop;
+                    const std::string number = std::to_string(stop + 1);
+                    if (const auto position = numberText(*set.f64(at + 1)))
+                        row.cells.push_back(Cell{"Position" + number, *position, {}});
+                    row.cells.push_back(Cell{"Alignment" + number, std::to_string(*set.u8(at + 9)), {}});
+                }
+                shape.sheet.section("Tabs").rows.push_back(std::move(row));
             }
             break;
         case type::Text:
@@ -343,7 +392,7 @@ void ShapeReader::collect(const Chunk& record, Shape& shape, Collected& collecte
         case type::LayerList:
             for (const Chunk& layer : child.children) {
                 if (layer.type == type::Layer)
-                    shape.sheet.section("Layer").rows.push_back(readLayerRow(layer, layerIndex++));
+                    shape.sheet.section("Layer").rows.push_back(readLayerRow(layer, layerIndex++, m_context));
             }
             break;
         case type::ShapeData:
@@ -380,6 +429,11 @@ void ShapeReader::buildText(Shape& shape, const Collected& collected) const
     std::vector<Marker> markers = runMarkers(collected.characters, TextPiece::Kind::Character, length);
     const std::vector<Marker> paragraphMarkers = runMarkers(collected.paragraphs, TextPiece::Kind::Paragraph, length);
     markers.insert(markers.end(), paragraphMarkers.begin(), paragraphMarkers.end());
+    // Tab sets are marked only where there is more than one: the first holds all text otherwise.
+    if (collected.tabSets.size() > 1) {
+        const std::vector<Marker> tabMarkers = runMarkers(collected.tabSets, TextPiece::Kind::Tabs, length);
+        markers.insert(markers.end(), tabMarkers.begin(), tabMarkers.end());
+    }
     std::stable_sort(
         markers.begin(), markers.end(), [](const Marker& a, const Marker& b) { return a.position < b.position; });
 

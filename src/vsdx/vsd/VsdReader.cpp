@@ -4,7 +4,9 @@
 #include "vsdx/vsd/Damage.h"
 #include "vsdx/vsd/DrawingReader.h"
 #include "vsdx/vsd/Fields.h"
+#include "vsdx/vsd/LineStyles.h"
 #include "vsdx/vsd/MasterGeometry.h"
+#include "vsdx/vsd/NestedInstances.h"
 #include "vsdx/vsd/PartWriter.h"
 #include "vsdx/vsd/StreamTree.h"
 
@@ -34,6 +36,8 @@ vsdx::PackageBuilder readVsd(const std::string& bytes, const std::string& fileLa
     Drawing drawing = readDrawing(trailer, version, fileLabel);
     markLeftOutGeometry(drawing);
     resolveFields(drawing);
+    spellOutNestedInstances(drawing);
+    carryShapeRounding(drawing);
     vsdx::PackageBuilder package;
     writeParts(drawing, package);
     return package;
