@@ -392,13 +392,15 @@ TEST_F(AppendTargetOnDisk, JoinedDrawingHoldsEveryPageUnderTheJoinsNames)
     }
 }
 
-// A style written as an empty element (drawings made by other tools, and the older formats, have
-// them) keeps to itself: the styles that later files bring after it are not read as part of it.
+// A style or a list written as an empty element (drawings made by other tools have them) keeps to
+// itself: the styles that later files bring after it are not read as part of it.
 TEST_F(AppendTargetOnDisk, AnEmptyStyleDoesNotSwallowTheStylesAfterIt)
 {
     auto parts = ossiline::testreader::minimalDrawing();
     std::string& document = parts["visio/document.xml"];
     document.insert(document.find("</StyleSheets>"), "<StyleSheet ID='9' NameU='Empty' Name='Empty'/>");
+    // An empty list of colours before the styles reads on into them the same way.
+    document.insert(document.find("<StyleSheets>"), "<Colors/>");
     const std::string first = folder.file("empty-style.vsdx");
     ASSERT_TRUE(ossiline::testreader::writeZip(first, parts));
 

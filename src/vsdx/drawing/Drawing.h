@@ -168,7 +168,8 @@ private:
     void addAppProperties();
     void refreshAppProperties();
     void markForRecalculation();
-    // Gives every empty StyleSheet an end tag of its own when written (DrawingSave.cpp).
+    // Gives every empty style, and the document's lists of colours, fonts and styles when empty, an
+    // end tag of their own when written (DrawingSave.cpp).
     void closeEmptyStyles();
     // Adds part with an empty root element written as Visio writes its parts; returns the root.
     pugi::xml_node createVisioPart(const std::string& part, std::string_view contentType, const char* rootName);

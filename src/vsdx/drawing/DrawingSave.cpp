@@ -193,13 +193,21 @@ void Drawing::prepareSave(const std::string& path)
 
 void Drawing::closeEmptyStyles()
 {
-    // libvisio reads a StyleSheet written as an empty element as one left open, and takes the
-    // styles after it for its own: one drawing's empty style would strip the styles of every file
-    // joined after it. An (empty) text child makes it written with an end tag of its own.
-    for (pugi::xml_node style : document().child("StyleSheets").children("StyleSheet")) {
-        if (!style.first_child()) {
-            style.append_child(pugi::node_pcdata);
+    // libvisio reads a StyleSheet (or a list of the document: colours, fonts, styles) written as an
+    // empty element as one left open, and takes what follows for its own: one drawing's empty style
+    // would strip the styles of every file joined after it. An (empty) text child makes it written
+    // with an end tag of its own.
+    const auto close = [](pugi::xml_node element) {
+        if (element && !element.first_child()) {
+            element.append_child(pugi::node_pcdata);
         }
+    };
+    const pugi::xml_node root = document();
+    for (const char* list : {"Colors", "FaceNames", "StyleSheets"}) {
+        close(root.child(list));
+    }
+    for (pugi::xml_node style : root.child("StyleSheets").children("StyleSheet")) {
+        close(style);
     }
 }
 
