@@ -1,12 +1,15 @@
-// Replays every input the fuzzer ever found a fault with (tests/fuzz/regressions), and the damaged
-// fixtures of the corpus, through the fuzzer's own routine: each must be copied or refused with a
-// reason, never crash; the sanitizer build checks memory on the way.
+// Replays every input the fuzzers ever found a fault with through their own routines: the engine's
+// (tests/fuzz/regressions), each copied or refused with a reason, and the binary reader's
+// (tests/fuzz/regressions-vsd), each converted and copied or refused; none may crash, and the
+// sanitizer build checks memory on the way.
+#include "ConvertVsd.h"
 #include "CopyEveryPage.h"
 
 #include "reader/Fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> regressionInputs()
+// The inputs kept in folder, in name order.
+std::vector<std::string> regressionInputs(const char* folder)
 {
     std::vector<std::string> inputs;
-    for (const fs::directory_entry& entry : fs::directory_iterator(OSSILINE_FUZZ_REGRESSIONS)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().filename() != "README.md") {
             inputs.push_back(entry.path().string());
         }
@@ -46,11 +50,27 @@ TEST_P(FuzzRegression, IsCopiedOrRefusedWithAReason)
     EXPECT_TRUE(outcome == ossiline::fuzz::Outcome::Copied || outcome == ossiline::fuzz::Outcome::Refused);
 }
 
+std::string inputName(const testing::TestParamInfo<std::string>& info)
+{
+    return ossiline::testreader::testNameOf(fs::path(info.param).filename().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, FuzzRegression, testing::ValuesIn(regressionInputs(OSSILINE_FUZZ_REGRESSIONS)), inputName);
+
+class VsdFuzzRegression : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(VsdFuzzRegression, IsConvertedOrRefusedWithAReason)
+{
+    ossiline::testreader::TemporaryFolder folder;
+    const auto outcome = ossiline::fuzz::convertVsd(bytesOf(GetParam()), folder.path());
+    EXPECT_TRUE(outcome == ossiline::fuzz::Outcome::Copied || outcome == ossiline::fuzz::Outcome::Refused);
+}
+
 INSTANTIATE_TEST_SUITE_P(Found,
-                         FuzzRegression,
-                         testing::ValuesIn(regressionInputs()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return ossiline::testreader::testNameOf(fs::path(info.param).filename().string());
-                         });
+                         VsdFuzzRegression,
+                         testing::ValuesIn(regressionInputs(OSSILINE_FUZZ_VSD_REGRESSIONS)),
+                         inputName);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "vsdx/package/PackageBuilder.h"
 
 #include "visio/Error.h"
+#include "vsdx/package/Package.h"
+#include "vsdx/xml/Xml.h"
 
 #include <memory>
 
@@ -8,51 +10,6 @@
 #include <zip.h>
 
 namespace vsdx {
-
-namespace {
-
-std::string serialised(const pugi::xml_document& document)
-{
-    struct Sink : pugi::xml_writer
-    {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } sink;
-    document.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
-    return sink.text;
-}
-
-// "/visio/pages/page1.xml" -> "/visio/pages/_rels/page1.xml.rels"; "" -> "/_rels/.rels".
-std::string relationshipsPart(std::string_view source)
-{
-    const size_t slash = source.rfind('/');
-    if (slash == std::string_view::npos) {
-        return "/_rels/.rels";
-    }
-    return std::string(source.substr(0, slash)) + "/_rels/" + std::string(source.substr(slash + 1)) + ".rels";
-}
-
-// The target relative to the folder of source, as Visio writes it ("../masters/master1.xml").
-std::string relativeTarget(std::string_view source, std::string_view target)
-{
-    std::string_view folder = source.substr(0, source.rfind('/') == std::string_view::npos ? 0 : source.rfind('/'));
-    std::string up;
-    while (!target.starts_with(std::string(folder) + "/") && !folder.empty()) {
-        folder = folder.substr(0, folder.rfind('/'));
-        up += "../";
-    }
-    return up + std::string(target.substr(folder.size() + 1));
-}
-
-std::string extensionOf(std::string_view name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos
-               ? std::string()
-               : std::string(name.substr(dot + 1));
-}
-
-} // namespace
 
 void PackageBuilder::addPart(std::string_view name, std::string_view contentType, std::string bytes)
 {
@@ -106,7 +63,7 @@ std::vector<std::pair<std::string, std::string>> PackageBuilder::entries() const
     }
 
     std::vector<std::pair<std::string, std::string>> result;
-    result.emplace_back("[Content_Types].xml", serialised(types));
+    result.emplace_back("[Content_Types].xml", xml::serialise(types));
     for (const auto& [source, list] : m_relationships) {
         pugi::xml_document rels;
         pugi::xml_node root = rels.append_child("Relationships");
@@ -122,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> PackageBuilder::entries() const
                 node.append_attribute("TargetMode") = "External";
             }
         }
-        result.emplace_back(relationshipsPart(source).substr(1), serialised(rels));
+        result.emplace_back(relationshipsPartName(source).substr(1), xml::serialise(rels));
     }
     for (const std::string& name : m_order) {
         result.emplace_back(name.substr(1), m_parts.find(name)->second.bytes);

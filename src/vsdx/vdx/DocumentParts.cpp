@@ -6,6 +6,7 @@
 #include "vsdx/vdx/ForeignData.h"
 #include "vsdx/vdx/SheetConverter.h"
 #include "vsdx/vdx/XmlVocabulary.h"
+#include "vsdx/xml/Xml.h"
 
 #include <array>
 #include <charconv>
@@ -29,17 +30,6 @@ constexpr std::array<const char*, 24> StandardColours{"#000000", "#FFFFFF", "#FF
                                                       "#FF00FF", "#00FFFF", "#800000", "#008000", "#000080", "#808000",
                                                       "#800080", "#008080", "#C0C0C0", "#E6E6E6", "#CDCDCD", "#B3B3B3",
                                                       "#9A9A9A", "#808080", "#666666", "#4D4D4D", "#333333", "#1A1A1A"};
-
-std::string serialised(const pugi::xml_document& document)
-{
-    struct Sink : pugi::xml_writer
-    {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } sink;
-    document.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
-    return sink.text;
-}
 
 void addDeclaration(pugi::xml_document& document, bool standalone = false)
 {
@@ -202,7 +192,7 @@ void PackageWriter::writeDocument()
             copyElement(element, root);
         }
     }
-    m_package.addPart(DocumentPart, format::type::Drawing, serialised(document));
+    m_package.addPart(DocumentPart, format::type::Drawing, xml::serialise(document));
 }
 
 // A page or master part: its shapes and connections.
@@ -220,7 +210,7 @@ void PackageWriter::writeContents(pugi::xml_node source,
     if (const pugi::xml_node connects = coreChild(source, "Connects")) {
         copyElement(connects, root);
     }
-    m_package.addPart(part, contentType, serialised(document));
+    m_package.addPart(part, contentType, xml::serialise(document));
 }
 
 void PackageWriter::writeMasters()
@@ -259,7 +249,7 @@ void PackageWriter::writeMasters()
         m_masterParts.emplace(child.attribute("ID").value(), part);
         m_masterNames.emplace_back(child.attribute(child.attribute("Name") ? "Name" : "NameU").value());
     }
-    m_package.addPart(MastersPart, format::type::Masters, serialised(document));
+    m_package.addPart(MastersPart, format::type::Masters, xml::serialise(document));
     m_package.addRelationship(DocumentPart, format::rel::Masters, MastersPart);
 }
 
@@ -303,7 +293,7 @@ void PackageWriter::writePages()
             }
         }
     }
-    m_package.addPart(PagesPart, format::type::Pages, serialised(document));
+    m_package.addPart(PagesPart, format::type::Pages, xml::serialise(document));
     m_package.addRelationship(DocumentPart, format::rel::Pages, PagesPart);
 }
 
@@ -319,7 +309,7 @@ void PackageWriter::writeWindows()
     for (const pugi::xml_node window : coreChildren(windows, "Window")) {
         copyElement(window, root);
     }
-    m_package.addPart(WindowsPart, WindowsType, serialised(document));
+    m_package.addPart(WindowsPart, WindowsType, xml::serialise(document));
     m_package.addRelationship(DocumentPart, WindowsRelationship, WindowsPart);
 }
 

@@ -3,6 +3,7 @@
 #include "vsdx/format/Format.h"
 #include "vsdx/package/PackageBuilder.h"
 #include "vsdx/vdx/XmlVocabulary.h"
+#include "vsdx/xml/Xml.h"
 
 #include <string_view>
 
@@ -16,17 +17,6 @@ constexpr const char* CustomPart = "/docProps/custom.xml";
 constexpr const char* CorePropertiesType = "application/vnd.openxmlformats-package.core-properties+xml";
 constexpr const char* PropertyTypesNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 constexpr const char* CustomPropertiesFormat = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
-
-std::string serialised(const pugi::xml_document& document)
-{
-    struct Sink : pugi::xml_writer
-    {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } sink;
-    document.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
-    return sink.text;
-}
 
 pugi::xml_node propertiesRoot(pugi::xml_document& document, const char* name)
 {
@@ -83,7 +73,7 @@ void writeCore(pugi::xml_node properties, PackageBuilder& package)
             node.text() = time.c_str();
         }
     }
-    package.addPart(CorePart, CorePropertiesType, serialised(document));
+    package.addPart(CorePart, CorePropertiesType, xml::serialise(document));
     package.addRelationship("", format::rel::CoreProperties, CorePart);
 }
 
@@ -127,7 +117,7 @@ void writeApp(pugi::xml_node properties,
     addText(root, "HyperlinkBase", propertyText(properties, "HyperlinkBase"));
     addText(root, "HyperlinksChanged", "false");
     addText(root, "AppVersion", "16.0000");
-    package.addPart(AppPart, format::type::ExtendedProperties, serialised(document));
+    package.addPart(AppPart, format::type::ExtendedProperties, xml::serialise(document));
     package.addRelationship("", format::rel::ExtendedProperties, AppPart);
 }
 
@@ -179,7 +169,7 @@ void writeCustom(pugi::xml_node properties, PackageBuilder& package)
         }
         converted.append_child(type).text() = value.c_str();
     }
-    package.addPart(CustomPart, format::type::CustomProperties, serialised(document));
+    package.addPart(CustomPart, format::type::CustomProperties, xml::serialise(document));
     package.addRelationship("", format::rel::CustomProperties, CustomPart);
 }
 

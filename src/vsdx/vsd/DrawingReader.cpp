@@ -4,6 +4,7 @@
 #include "vsdx/vsd/ByteView.h"
 #include "vsdx/vsd/Damage.h"
 #include "vsdx/vsd/ShapeReader.h"
+#include "vsdx/vsd/ShapeRecords.h"
 #include "vsdx/vsd/Values.h"
 
 #include <algorithm>
@@ -27,31 +28,11 @@ constexpr std::uint32_t NameList = 0x32;
 constexpr std::uint32_t Name = 0x33;
 constexpr std::uint32_t NameIndexPairs = 0x34;
 constexpr std::uint32_t PageSheet = 0x46;
-constexpr std::uint32_t ShapeGroup = 0x47;
-constexpr std::uint32_t ShapeShape = 0x48;
 constexpr std::uint32_t StyleSheet = 0x4a;
-constexpr std::uint32_t ShapeGuide = 0x4d;
-constexpr std::uint32_t ShapeForeign = 0x4e;
 constexpr std::uint32_t NameIndex = 0xc9;
 constexpr std::uint32_t FontFace = 0xd7;
 constexpr std::uint32_t FontFaces = 0xd8;
 } // namespace type
-
-constexpr std::uint32_t None = 0xffffffff;
-
-bool isShape(std::uint32_t recordType)
-{
-    return recordType == type::ShapeGroup || recordType == type::ShapeShape || recordType == type::ShapeForeign
-           || recordType == type::ShapeGuide;
-}
-
-std::optional<std::uint32_t> reference(const ByteView& bytes, std::size_t offset)
-{
-    const auto value = bytes.u32(offset);
-    if (!value || *value == None)
-        return std::nullopt;
-    return value;
-}
 
 // A zero-terminated string of at most maxUnits units from offset.
 std::string terminatedText(std::string_view bytes, bool isWide, std::size_t maxUnits = std::string_view::npos)
@@ -254,8 +235,8 @@ private:
                 for (const Chunk& chunk : part.chunks) {
                     if (part.type == type::PageSheet && chunk.type == type::PageSheet)
                         reader.readSheet(chunk, master.sheet, &order);
-                    else if (isShape(part.type) && isShape(chunk.type))
-                        shapes.push_back(reader.readShape(chunk, chunk.id == None ? part.index : chunk.id));
+                    else if (isShapeRecord(part.type) && isShapeRecord(chunk.type))
+                        shapes.push_back(reader.readShape(chunk, chunk.id == NoReference ? part.index : chunk.id));
                 }
             }
             master.shapes = arrange(std::move(shapes), order);
@@ -293,7 +274,7 @@ private:
                         page.fillStyle = reference(bytes, 34);
                         page.lineStyle = reference(bytes, 42);
                         page.textStyle = reference(bytes, 50);
-                    } else if (isShape(chunk.type)) {
+                    } else if (isShapeRecord(chunk.type)) {
                         shapes.push_back(reader.readShape(chunk, chunk.id));
                     }
                 }

@@ -3,6 +3,7 @@
 #include "vsdx/vsd/ByteView.h"
 #include "vsdx/vsd/DataRows.h"
 #include "vsdx/vsd/Fields.h"
+#include "vsdx/vsd/ShapeRecords.h"
 #include "vsdx/vsd/Values.h"
 
 #include <algorithm>
@@ -46,21 +47,6 @@ constexpr std::uint32_t ShapeData = 0xd1;
 
 // Records below a shape nest a few levels (shape > list > row); more is no shape of this format.
 constexpr int MaxRecordDepth = 16;
-constexpr std::uint32_t None = 0xffffffff;
-
-bool isShapeRecord(std::uint32_t recordType)
-{
-    return recordType == type::ShapeGroup || recordType == type::ShapeShape || recordType == type::ShapeForeign
-           || recordType == type::ShapeGuide;
-}
-
-std::optional<std::uint32_t> reference(const ByteView& bytes, std::size_t offset)
-{
-    const auto value = bytes.u32(offset);
-    if (!value || *value == None)
-        return std::nullopt;
-    return value;
-}
 
 struct Run
 {
@@ -141,7 +127,7 @@ Shape ShapeReader::readShape(const Chunk& record, std::uint32_t id) const
         break;
     }
     shape.parent = bytes.u32(10).value_or(0);
-    if (shape.parent == None)
+    if (shape.parent == NoReference)
         shape.parent = 0;
     shape.master = reference(bytes, 18);
     shape.masterShape = reference(bytes, 26);
